@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velmoran {
+
+// What a carrier file is; stored in the shared state as a plain byte.
+enum class CarrierKind : std::uint8_t {
+    None = 0,
+    Voc = 1,
+    Wav = 2,
+    Bitmap = 3,
+    Text = 4,
+    Unsupported = 5,
+    EncryptedFile = 7,
+    NoCarrier = 255,
+};
+
+} // namespace velmoran

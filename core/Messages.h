@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Services.h"
+#include "StringTable.h"
+
+#include <fmt/printf.h>
+
+#include <string>
+#include <utility>
+
+namespace velmoran {
+
+// Fills a printf-style string-table entry (%s, %i, %%). fmt::sprintf checks the
+// argument types at run time, so a table text never meets a C varargs call.
+template <typename... Args>
+std::string formatMessage(int id, Args&&... args)
+{
+    return fmt::sprintf(loadString(id), std::forward<Args>(args)...);
+}
+
+// Shows entry `id` in the given style.
+inline void showMessage(Services& ui, int id, MessageStyle style = kJobMessage)
+{
+    ui.showMessage(id, loadString(id), style);
+}
+
+} // namespace velmoran

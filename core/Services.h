@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmoran {
+
+// The icon of a message box.
+enum class MessageIcon { None, Information, Exclamation, Question, Stop };
+
+// The caption of a message box: the application's name (the plain application box
+// that jobs use), or the wizard's title text (string 105) that pages use.
+enum class MessageCaption { AppName, Title };
+
+struct MessageStyle {
+    MessageCaption caption = MessageCaption::AppName;
+    MessageIcon icon = MessageIcon::None;
+};
+
+// The job-failure box: application name, OK, no icon.
+inline constexpr MessageStyle kJobMessage{MessageCaption::AppName, MessageIcon::None};
+// A page's validation box: title text, exclamation icon, OK.
+inline constexpr MessageStyle kPageMessage{MessageCaption::Title, MessageIcon::Exclamation};
+
+enum class Answer { Yes, No, Cancel };
+
+// Everything below the front ends asks of a user interface. The wizard maps it to
+// Qt, the command-line tool to the terminal, the tests to a recorder. Every message
+// carries its string-table number beside its text, so a front end or a test can tell
+// messages apart without comparing texts.
+class Services {
+public:
+    virtual ~Services() = default;
+
+    virtual void showMessage(int id, const std::string& text, MessageStyle style) = 0;
+    virtual bool askYesNo(int id, const std::string& text, MessageStyle style) = 0;
+    virtual Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) = 0;
+
+    // A job's progress: percent 0..100, and the bytes it has processed so far (for a rate).
+    virtual void setProgress(int percent, std::uint64_t bytesDone) = 0;
+
+    // Lets the user interface repaint between pieces of long work; a no-op where nothing waits.
+    virtual void pumpMessages() = 0;
+    virtual void setWaitCursor(bool on) = 0;
+
+    // The "Please wait" box: shows one line and blocks input to the window until hidden.
+    virtual void showPleaseWait(const std::string& text) = 0;
+    virtual void hidePleaseWait() = 0;
+};
+
+// Shows the wait cursor for the lifetime of the object.
+class WaitCursor {
+public:
+    explicit WaitCursor(Services& ui) : ui_(ui) { ui_.setWaitCursor(true); }
+    ~WaitCursor() { ui_.setWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Services& ui_;
+};
+
+// Shows the "Please wait" box for the lifetime of the object.
+class PleaseWait {
+public:
+    PleaseWait(Services& ui, const std::string& text) : ui_(ui) { ui_.showPleaseWait(text); }
+    ~PleaseWait() { ui_.hidePleaseWait(); }
+    PleaseWait(const PleaseWait&) = delete;
+    PleaseWait& operator=(const PleaseWait&) = delete;
+
+private:
+    Services& ui_;
+};
+
+} // namespace velmoran

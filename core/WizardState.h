@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CarrierKind.h"
+#include "CipherState.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velmoran {
+
+// Everything the wizard pages choose and the carrier analysis and jobs compute.
+// One instance is owned by the front end and handed to the libraries explicitly.
+// Sizes and offsets are 64-bit so that large files never overflow them; strings
+// are byte strings (UTF-8 as typed), never re-encoded.
+struct WizardState {
+    int isEncryptedFile = 0;
+    int doHide = 0;
+    int doEncrypt = 0;
+    int doWipe = 0;
+    int doBackup = 0;
+    int keepCarrierTimes = 0;
+    std::uint8_t carrierBits = 0;
+    CarrierKind carrierKind = CarrierKind::None;
+    std::int64_t carrierHeaderSize = 0;
+    std::int64_t carrierSize = 0;    // bytes; for a text carrier its line count
+    std::int64_t originalSize = 0;   // hide: data file length; unhide: length recorded in the frame
+    std::int64_t compressedSize = 0;
+    std::int64_t dataOffset = 0;     // unhide: where the block series starts
+    std::string dataPath;
+    std::string dataFileName;
+    std::string carrierPath;
+    std::string carrierFileName;
+    std::string password;
+    CipherState cipher;
+};
+
+// Overwrites the paths, the password and the key tables, and sets the carrier
+// fields to their end values; called when the front end closes.
+void clearSecrets(WizardState& state);
+
+} // namespace velmoran

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Services.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace velmoran::test {
+
+// A Services implementation that records what the code under test showed and
+// answers questions from a script, so tests can assert message numbers.
+class RecordingServices : public Services {
+public:
+    struct Shown {
+        int id;
+        std::string text;
+        MessageStyle style;
+    };
+
+    std::vector<Shown> messages;   // messages and questions, in order
+    std::deque<Answer> answers;    // next answers to questions; an empty script answers No
+    std::vector<int> progress;
+    std::uint64_t lastBytesDone = 0;
+    int pumps = 0;
+    int waitCursorDepth = 0;
+    int pleaseWaitShown = 0;
+    bool pleaseWaitOpen = false;
+    std::vector<std::string> pleaseWaitTexts;
+
+    void showMessage(int id, const std::string& text, MessageStyle style) override
+    {
+        messages.push_back({id, text, style});
+    }
+    bool askYesNo(int id, const std::string& text, MessageStyle style) override
+    {
+        messages.push_back({id, text, style});
+        return next() == Answer::Yes;
+    }
+    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
+    {
+        messages.push_back({id, text, style});
+        return next();
+    }
+    void setProgress(int percent, std::uint64_t bytesDone) override
+    {
+        progress.push_back(percent);
+        lastBytesDone = bytesDone;
+    }
+    void pumpMessages() override { ++pumps; }
+    void setWaitCursor(bool on) override { waitCursorDepth += on ? 1 : -1; }
+    void showPleaseWait(const std::string& text) override
+    {
+        ++pleaseWaitShown;
+        pleaseWaitOpen = true;
+        pleaseWaitTexts.push_back(text);
+    }
+    void hidePleaseWait() override { pleaseWaitOpen = false; }
+
+    // The numbers of everything shown, in order.
+    std::vector<int> ids() const
+    {
+        std::vector<int> out;
+        for (const auto& m : messages)
+            out.push_back(m.id);
+        return out;
+    }
+
+private:
+    Answer next()
+    {
+        if (answers.empty())
+            return Answer::No;
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+} // namespace velmoran::test
