@@ -38,6 +38,12 @@ inline constexpr std::uint8_t kVefFormatMajor = 1;
 inline constexpr std::uint8_t kVefFormatMinor = 0;
 inline constexpr std::size_t kVefHeaderSize = 24;
 
+// The sample widths a carrier can have: one frame bit per sample.
+constexpr bool isSampleWidth(int bits)
+{
+    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
 // Each text line carries one frame byte as this many trailing tabs and spaces.
 inline constexpr std::size_t kTextBitsPerLine = 8;
 

@@ -1,0 +1,66 @@
+#include "Capacity.h"
+
+#include "ChunkCodec.h"
+#include "File.h"
+#include "FormatConstants.h"
+#include "SecureMemory.h"
+
+namespace velmoran {
+
+std::optional<PayloadMeasure> measurePayload(const std::string& dataPath, std::string_view recordedName,
+                                             Services& ui)
+{
+    File data = File::openForReading(dataPath);
+    if (!data.valid())
+        return std::nullopt;
+    SecureBuffer chunk(kChunkSize);
+    SecureBuffer block(kBlockBufferSize);
+    Deflater deflater;
+    PayloadMeasure measure;
+    measure.frameLength = static_cast<std::int64_t>(1 + recordedName.size() + 1 + kSizeFieldBytes);
+    for (;;) {
+        ui.pumpMessages();
+        const std::int64_t got = data.read(chunk.data(), kChunkSize);
+        if (got < 0)
+            return std::nullopt;
+        const std::int64_t compressed =
+            deflater.compress(chunk.data(), static_cast<std::size_t>(got), block.data(), kBlockBufferSize);
+        if (compressed < 0)
+            return std::nullopt;
+        measure.compressedSize += compressed;
+        measure.frameLength += static_cast<std::int64_t>(kBlockLengthBytes) + compressed;
+        if (static_cast<std::size_t>(got) < kChunkSize)
+            return measure;
+    }
+}
+
+std::int64_t measureCompressedSize(WizardState& state, Services& ui)
+{
+    const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
+    state.compressedSize = measure ? measure->compressedSize : 0;
+    return state.compressedSize;
+}
+
+std::int64_t carrierCapacity(const WizardState& state)
+{
+    const std::int64_t room = state.carrierSize - state.carrierHeaderSize;
+    if (room <= 0)
+        return 0;
+    if (state.carrierKind == CarrierKind::Text)
+        return room;
+    if (!isSampleWidth(state.carrierBits))
+        return 0;
+    return room / state.carrierBits;
+}
+
+bool carrierTooSmall(WizardState& state, Services& ui)
+{
+    const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
+    state.compressedSize = measure ? measure->compressedSize : 0;
+    // A payload that cannot be measured cannot be promised room either.
+    if (!measure)
+        return true;
+    return carrierCapacity(state) < measure->frameLength;
+}
+
+} // namespace velmoran

@@ -1,0 +1,149 @@
+#include "FrameReader.h"
+
+#include "ChunkCodec.h"
+#include "Cipher.h"
+#include "Embedding.h"
+#include "FormatConstants.h"
+#include "Messages.h"
+#include "MessageIds.h"
+#include "Progress.h"
+
+namespace velmoran {
+
+bool RawSource::take(std::uint8_t* out, std::size_t count)
+{
+    const std::int64_t got = file_.readAt(out, count, position_);
+    if (got < 0) {
+        failed_ = true;
+        return false;
+    }
+    position_ += got;
+    return static_cast<std::size_t>(got) == count;
+}
+
+SampleSource::SampleSource(File& file, std::int64_t start, int bits)
+    : file_(file), position_(start), bits_(bits), samples_(kSampleBufferSize)
+{
+}
+
+bool SampleSource::take(std::uint8_t* out, std::size_t count)
+{
+    const std::size_t perCall = samples_.size() / static_cast<std::size_t>(bits_);
+    while (count > 0) {
+        const std::size_t n = std::min(count, perCall);
+        const std::size_t bytes = n * static_cast<std::size_t>(bits_);
+        const std::int64_t got = file_.readAt(samples_.data(), bytes, position_);
+        if (got < 0) {
+            failed_ = true;
+            return false;
+        }
+        if (static_cast<std::size_t>(got) != bytes)
+            return false;
+        position_ += got;
+        extractBytes(samples_.data(), bytes, bits_, out, n);
+        out += n;
+        count -= n;
+    }
+    return true;
+}
+
+bool TextSource::take(std::uint8_t* out, std::size_t count)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!reader_.next(line_))
+            return false;
+        extractBytes(line_, out + k, 1);
+    }
+    return true;
+}
+
+FrameHeaderResult readFrameHeader(FrameSource& source, CipherState& cipher, std::string_view password,
+                                  bool doEncrypt, std::string& name, std::uint32_t& size)
+{
+    setKey(cipher, password, doEncrypt);
+    std::uint8_t check = 0;
+    if (!source.take(&check, 1))
+        return FrameHeaderResult::Damaged;
+    if (check != checkByte(password, doEncrypt))
+        return FrameHeaderResult::WrongPassword;
+
+    wipeString(name);
+    // Up to the longest name plus its 0 byte. A name that has not ended by then is cut
+    // there: the frame is damaged, and its blocks will say so.
+    for (std::size_t k = 0; k <= kMaxRecordedNameLength; ++k) {
+        std::uint8_t b = 0;
+        if (!source.take(&b, 1))
+            return FrameHeaderResult::Damaged;
+        b = cryptByte(cipher, b);
+        if (b == 0)
+            break;
+        if (name.size() < kMaxRecordedNameLength)
+            name.push_back(static_cast<char>(b));
+    }
+
+    std::uint8_t bytes[kSizeFieldBytes];
+    if (!source.take(bytes, kSizeFieldBytes))
+        return FrameHeaderResult::Damaged;
+    size = 0;
+    for (std::size_t k = 0; k < kSizeFieldBytes; ++k)
+        size |= static_cast<std::uint32_t>(bytes[k] ^ cryptByte(cipher, kSizeMask)) << (8 * k);
+    return FrameHeaderResult::Done;
+}
+
+bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, const BlockSeriesTarget& target,
+                     ReadEnd end)
+{
+    SecureBuffer block(kBlockBufferSize);
+    SecureBuffer output(kBlockBufferSize);
+    Inflater inflater;
+    std::uint64_t restored = 0;
+
+    const auto damaged = [&] {
+        if (source.failed())
+            ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, target.sourcePath, lastErrorText()),
+                           kJobMessage);
+        else
+            showMessage(ui, msg::kHiddenDataDamaged);
+        return false;
+    };
+
+    for (;;) {
+        ui.pumpMessages();
+        std::uint8_t lengthBytes[kBlockLengthBytes];
+        if (!source.take(lengthBytes, kBlockLengthBytes))
+            return damaged();
+        cryptBytes(cipher, lengthBytes, kBlockLengthBytes);
+        const std::size_t blockLength = lengthBytes[0] | (static_cast<std::size_t>(lengthBytes[1]) << 8);
+        // No writer makes a block longer than the buffer; such a length can only come from
+        // a wrong password that passed the check or a damaged file, and cannot decompress.
+        if (blockLength > kBlockBufferSize) {
+            showMessage(ui, target.decompressFailedMessage);
+            return false;
+        }
+        if (!source.take(block.data(), blockLength))
+            return damaged();
+        cryptBytes(cipher, block.data(), kBlockBufferSize);
+
+        const std::int64_t produced = inflater.decompress(block.data(), blockLength, output.data(), kBlockBufferSize);
+        if (produced < 0) {
+            showMessage(ui, target.decompressFailedMessage);
+            return false;
+        }
+        if (restored + static_cast<std::uint64_t>(produced) > target.recordedSize)
+            return damaged();
+        if (!target.out.write(output.data(), static_cast<std::size_t>(produced))) {
+            ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, target.outPath, lastErrorText()),
+                           kJobMessage);
+            return false;
+        }
+        restored += static_cast<std::uint64_t>(produced);
+        ui.setProgress(percentOf(restored, target.recordedSize), restored);
+
+        const bool done = end == ReadEnd::AtRecordedSize ? restored == target.recordedSize
+                                                         : static_cast<std::size_t>(produced) < kChunkSize;
+        if (done)
+            return restored == target.recordedSize || damaged();
+    }
+}
+
+} // namespace velmoran

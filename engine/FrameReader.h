@@ -1,0 +1,98 @@
+#pragma once
+
+#include "CipherState.h"
+#include "File.h"
+#include "SecureMemory.h"
+#include "Services.h"
+#include "TextLines.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmoran {
+
+// Where frame bytes come from: raw bytes of a ".vef", carrier samples, or text lines.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // False when the source ends before `count` bytes or cannot be read (see failed()).
+    virtual bool take(std::uint8_t* out, std::size_t count) = 0;
+    // True when the source failed to read, rather than reached its end.
+    virtual bool failed() const = 0;
+    // Where the next frame byte starts: a byte offset into the file.
+    virtual std::int64_t position() const = 0;
+};
+
+class RawSource : public FrameSource {
+public:
+    RawSource(File& file, std::int64_t start) : file_(file), position_(start) {}
+    bool take(std::uint8_t* out, std::size_t count) override;
+    bool failed() const override { return failed_; }
+    std::int64_t position() const override { return position_; }
+
+private:
+    File& file_;
+    std::int64_t position_;
+    bool failed_ = false;
+};
+
+// Frame bytes spread over `bits` carrier bytes each, read through one buffer that holds
+// the widest block.
+class SampleSource : public FrameSource {
+public:
+    SampleSource(File& file, std::int64_t start, int bits);
+    bool take(std::uint8_t* out, std::size_t count) override;
+    bool failed() const override { return failed_; }
+    std::int64_t position() const override { return position_; }
+
+private:
+    File& file_;
+    std::int64_t position_;
+    int bits_;
+    SecureBuffer samples_;
+    bool failed_ = false;
+};
+
+// One frame byte per line, from its last 8 characters.
+class TextSource : public FrameSource {
+public:
+    explicit TextSource(LineReader& reader) : reader_(reader) {}
+    ~TextSource() override { wipeString(line_); }
+    bool take(std::uint8_t* out, std::size_t count) override;
+    bool failed() const override { return reader_.failed(); }
+    std::int64_t position() const override { return reader_.position(); }
+
+private:
+    LineReader& reader_;
+    std::string line_;
+};
+
+enum class FrameHeaderResult { Done, WrongPassword, Damaged };
+
+// Reads check value, name and size with a fresh key, leaving the cipher positioned at
+// the first block. The name is read up to its 0 byte, but never more than the longest
+// name a file system allows, so a damaged frame cannot run the reader to the end.
+FrameHeaderResult readFrameHeader(FrameSource& source, CipherState& cipher, std::string_view password,
+                                  bool doEncrypt, std::string& name, std::uint32_t& size);
+
+// How a block series ends when read: a ".vef" and sample carriers stop once the recorded
+// size is restored; a text carrier stops after the first block shorter than a chunk.
+enum class ReadEnd { AtRecordedSize, AfterShortBlock };
+
+struct BlockSeriesTarget {
+    File& out;
+    const std::string& outPath;    // for messages
+    const std::string& sourcePath; // for messages
+    std::uint64_t recordedSize;
+    int decompressFailedMessage;
+};
+
+// Reads, deciphers, decompresses and writes blocks until the series ends. Every failure
+// (damaged block, short frame, write error, more data than recorded) is reported and
+// returns false; the restored file keeps what was written before it.
+bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, const BlockSeriesTarget& target,
+                     ReadEnd end);
+
+} // namespace velmoran

@@ -1,0 +1,95 @@
+#include "HeaderReader.h"
+
+#include "Embedding.h"
+#include "File.h"
+#include "FormatConstants.h"
+#include "FrameReader.h"
+#include "SecureMemory.h"
+#include "TextLines.h"
+
+#include <vector>
+
+namespace velmoran {
+
+std::optional<std::uint8_t> probeCheckValue(const WizardState& state)
+{
+    File file = File::openForReading(state.carrierPath);
+    if (!file.valid())
+        return std::nullopt;
+    std::uint8_t check = 0;
+    if (state.carrierKind == CarrierKind::Text) {
+        LineReader reader(file);
+        std::string line;
+        reader.next(line);
+        if (reader.failed())
+            return std::nullopt;
+        extractBytes(line, &check, 1);
+        return check;
+    }
+    const int bits = state.carrierBits;
+    if (!isSampleWidth(bits))
+        return std::nullopt;
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(bits), 0);
+    if (file.readAt(samples.data(), samples.size(), state.carrierHeaderSize) < 0)
+        return std::nullopt;
+    extractBytes(samples.data(), samples.size(), bits, &check, 1);
+    return check;
+}
+
+std::string safeRecordedName(const std::string& recorded)
+{
+    const auto slash = recorded.find_last_of("/\\");
+    const std::string last = slash == std::string::npos ? recorded : recorded.substr(slash + 1);
+    std::string name;
+    for (const char c : last) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b != 127)
+            name.push_back(c);
+    }
+    if (name.empty() || name == "." || name == "..")
+        return "restored-file";
+    return name;
+}
+
+HiddenHeaderOutcome readHiddenHeader(WizardState& state, const std::string& password)
+{
+    File file = File::openForReading(state.carrierPath);
+    if (!file.valid())
+        return HiddenHeaderOutcome::OpenFailed;
+    const bool doEncrypt = state.doEncrypt != 0;
+    std::string name;
+    StringWiper wipeName(name);
+    std::uint32_t size = 0;
+    FrameHeaderResult result = FrameHeaderResult::Damaged;
+    std::int64_t offset = 0;
+
+    if (state.carrierKind == CarrierKind::EncryptedFile) {
+        RawSource source(file, kVefHeaderSize);
+        result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
+        offset = source.position();
+    } else if (state.carrierKind == CarrierKind::Text) {
+        LineReader reader(file);
+        TextSource source(reader);
+        result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
+        offset = source.position();
+    } else {
+        const int bits = state.carrierBits;
+        if (!isSampleWidth(bits))
+            return HiddenHeaderOutcome::ReopenFailed;
+        SampleSource source(file, state.carrierHeaderSize, bits);
+        result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
+        offset = source.position();
+    }
+
+    if (result == FrameHeaderResult::WrongPassword)
+        return HiddenHeaderOutcome::WrongPassword;
+    if (result == FrameHeaderResult::Damaged)
+        return HiddenHeaderOutcome::Damaged;
+    wipeString(state.dataPath);
+    state.dataPath = safeRecordedName(name);
+    state.originalSize = size;
+    state.dataOffset = offset;
+    return HiddenHeaderOutcome::Done;
+}
+
+} // namespace velmoran

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "WizardState.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velmoran {
+
+// The plain check value at the head of a carrier's frame (42: no password needed), or
+// nothing when the carrier cannot be opened. Carrier bytes missing at the end of a too
+// short file read as 0 bits.
+std::optional<std::uint8_t> probeCheckValue(const WizardState& state);
+
+enum class HiddenHeaderOutcome {
+    Done,
+    OpenFailed,
+    ReopenFailed,
+    WrongPassword,
+    Damaged, // the file ends inside the frame's first fields
+};
+
+// Keys the cipher, checks the password against the frame's check value and reads the
+// recorded name and size. On Done the state holds the name (made safe) in dataPath,
+// the size in originalSize, the start of the block series in dataOffset, and the
+// cipher positioned for the unhide job.
+HiddenHeaderOutcome readHiddenHeader(WizardState& state, const std::string& password);
+
+// A recorded name reduced to a bare, harmless file name: only its last path component,
+// no control characters, and never "", "." or "..".
+std::string safeRecordedName(const std::string& recorded);
+
+} // namespace velmoran
