@@ -1,0 +1,176 @@
+// Proves that the string table stays sorted with unique numbers, holds the system's texts exactly, answers an
+// unknown number with an empty text, and that every printf-style entry formats with the arguments its name documents.
+#include "StringTable.h"
+#include "MessageIds.h"
+#include "Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace velmoran;
+
+namespace {
+
+// Numbers from here on belong to the parts of the system that report their own new failures.
+constexpr int kFirstAddedFailureId = 1100;
+
+// The number of %s and %i conversions in `text`; -1 for a '%' that starts neither of them nor "%%".
+int conversionCount(const std::string& text)
+{
+    int count = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != '%')
+            continue;
+        if (k + 1 == text.size())
+            return -1;
+        const char conversion = text[++k];
+        if (conversion == '%')
+            continue;
+        if (conversion != 's' && conversion != 'i')
+            return -1;
+        ++count;
+    }
+    return count;
+}
+
+TEST(StringTable, NumbersAreSortedAndUnique)
+{
+    const std::vector<int> ids = stringTableIds();
+    ASSERT_FALSE(ids.empty());
+    for (std::size_t k = 1; k < ids.size(); ++k)
+        EXPECT_LT(ids[k - 1], ids[k]) << "entry " << ids[k] << " follows entry " << ids[k - 1];
+}
+
+TEST(StringTable, EveryEntryIsFoundByItsNumber)
+{
+    for (const int id : stringTableIds()) {
+        if (id == msg::kFinishBottomLine)
+            EXPECT_EQ(loadString(id), "") << "the finish pages' bottom line is meant to stay blank";
+        else
+            EXPECT_NE(loadString(id), "") << "entry " << id;
+    }
+}
+
+TEST(StringTable, SpotEntriesHoldTheSystemsExactTexts)
+{
+    struct Spot {
+        int id;
+        const char* text;
+    };
+    const Spot spots[] = {
+        {msg::kAppTitle, "Velmoran for Windows 95/98/NT"},
+        {msg::kAskConvert4BitBitmap,
+         "This BMP/DIB file has too few colors. It must be in at least 8 bit format (256 colors), the 24 bit format "
+         "(16.7 M colors) is recommended.\nRemember that if you selected the option \"Backup carrier file\" the backup "
+         "will be created after the conversion has been done.\nShould the file be converted to 24 bit?"},
+        {msg::kCarrierOpenFailed, "Carrier file can not be opened."},
+        {msg::kSummaryClosing, "\nClick 'Next' to start the process or 'Cancel' to abort."},
+        {msg::kSummaryBits, " Bits)"},
+        {msg::kBackupPrefix, "Copy of "},
+        {msg::kAskOverwriteBackup,
+         "A backup file already exists. Should it be overwritten?\nIf you choose 'No' no backup will be created."},
+        {msg::kSummaryHideCompressed,
+         "Velmoran will hide the file '%s' (original size of %i bytes, now %i bytes, compressed by %i%%) inside the "},
+        {msg::kFinishBottomLine, ""},
+        {msg::kDecompressionError, "Decompression error"},
+        {msg::kAnalyzingCarrier, "Ananlyzing and identifying carrier file..."},
+        {msg::kStepFinished, "Finished."},
+        {msg::kSummaryNameClose, "'.\n\n"},
+        {msg::kUnhideSourceOpenFailed,
+         "The file to unhide/dencrypt can not be opened.\nTry using the 'Browse' button to choose a correct filename."},
+        {msg::kOnlineButton, "Velmoran online"},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(loadString(spot.id), spot.text) << "entry " << spot.id;
+}
+
+TEST(StringTable, UnknownNumbersGiveAnEmptyText)
+{
+    const std::vector<int> ids = stringTableIds();
+    // Neighbours of real entries catch a lookup that settles on the nearest number.
+    const int unknown[] = {INT_MIN, -1, 0, 104, 106, 239, 241, 999, 1000, ids.front() - 1, ids.back() + 1, INT_MAX};
+    for (const int id : unknown)
+        EXPECT_EQ(loadString(id), "") << "number " << id;
+}
+
+struct FormatCase {
+    int id;
+    int argumentCount;
+    std::function<std::string()> format;
+    std::string expectedPart;
+};
+
+template <typename... Args> FormatCase formatCase(int id, std::string expectedPart, Args... args)
+{
+    return {id, static_cast<int>(sizeof...(Args)), [=] { return formatMessage(id, args...); }, std::move(expectedPart)};
+}
+
+// Every printf-style entry with the arguments named beside it in MessageIds.h.
+std::vector<FormatCase> formatCases()
+{
+    const std::int32_t originalSize = 1000;
+    const std::int32_t compressedSize = 400;
+    const std::int32_t percent = 60;
+    return {
+        formatCase(msg::kVefVersionUnsupported,
+                   "version 1.1. This version of Velmoran is able to decrypt the VEF format version 1.0. Please", 1, 1,
+                   1, 0),
+        formatCase(msg::kAboutVersion, "Velmoran for Windows 95/98/NT\nVersion 1.5", 1, 5, ""),
+        formatCase(msg::kAboutBuiltOn, ", built on Jul 29 1998 @ 10:50:17 ", "Jul 29 1998", "10:50:17"),
+        formatCase(msg::kAskHideInUnsupported, "\nReally hide data within C:\\DATA\\RAW.DAT?", "C:\\DATA\\RAW.DAT"),
+        formatCase(msg::kSummaryHideUncompressed,
+                   "Velmoran will hide the file 'a.txt' (size of 1000 bytes, could not be compressed) inside the ",
+                   "a.txt", originalSize),
+        formatCase(msg::kSummaryHideCompressed,
+                   "'report.doc' (original size of 1000 bytes, now 400 bytes, compressed by 60%) inside the ",
+                   "report.doc", originalSize, compressedSize, percent),
+        formatCase(msg::kSummaryEncryptUncompressed,
+                   "'a.txt' (size of 1000 bytes, could not be compressed) to the file 'a.txt.VEF'\n\n", "a.txt",
+                   originalSize, "a.txt.VEF"),
+        formatCase(msg::kSummaryEncryptCompressed, "now 400 bytes, compressed by 60%) to the file 'report.doc.VEF'\n\n",
+                   "report.doc", originalSize, compressedSize, percent, "report.doc.VEF"),
+        formatCase(msg::kAskUnhideFromUnsupported, "\nReally open C:\\DATA\\RAW.DAT?", "C:\\DATA\\RAW.DAT"),
+        formatCase(msg::kSummaryDecrypt, "Velmoran will decrypt data from 'x.vef' to 'report.doc'.\n\n", "x.vef",
+                   "report.doc"),
+        formatCase(msg::kSummaryUnhide,
+                   "Velmoran will unhide data from inside the carrier file 'HOLIDAY.BMP' to 'report.doc'\n\n",
+                   "HOLIDAY.BMP", "report.doc"),
+        formatCase(msg::kWriteFailed, "/tmp/out.bin", "/tmp/out.bin", "No space left on device"),
+        formatCase(msg::kReadFailed, "/tmp/in.bin", "/tmp/in.bin", "Input/output error"),
+        formatCase(msg::kCarrierReplaceFailed, "Permission denied", "Permission denied"),
+    };
+}
+
+TEST(StringTable, PrintfEntriesFormatWithTheirDocumentedArguments)
+{
+    for (const FormatCase& c : formatCases()) {
+        SCOPED_TRACE("entry " + std::to_string(c.id));
+        EXPECT_EQ(conversionCount(loadString(c.id)), c.argumentCount);
+        std::string text;
+        EXPECT_NO_THROW(text = c.format());
+        EXPECT_NE(text.find(c.expectedPart), std::string::npos) << text;
+    }
+}
+
+TEST(StringTable, EverySystemTextWithConversionsHasAFormatCase)
+{
+    const std::vector<FormatCase> cases = formatCases();
+    for (const int id : stringTableIds()) {
+        if (id >= kFirstAddedFailureId)
+            continue;
+        const int conversions = conversionCount(loadString(id));
+        EXPECT_GE(conversions, 0) << "entry " << id << " holds a '%' that is no %s, %i or %%";
+        if (conversions == 0)
+            continue;
+        const bool covered = std::any_of(cases.begin(), cases.end(), [id](const FormatCase& c) { return c.id == id; });
+        EXPECT_TRUE(covered) << "entry " << id << " takes arguments but has no format case";
+    }
+}
+
+} // namespace
