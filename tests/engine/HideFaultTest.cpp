@@ -1,0 +1,264 @@
+// Proves that the hide jobs report every failure, return 0 so that nothing gets wiped,
+// and never lose the carrier: short carriers, full disks, changed or oversized data
+// files, unopenable files, and text carriers behind links.
+#include "EngineHarness.h"
+#include "HideJobs.h"
+#include "MessageIds.h"
+#include "Paths.h"
+#include "Progress.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace velmoran;
+using namespace velmoran::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Carrier kVef{CarrierKind::EncryptedFile, 0, 0};
+const Carrier kWave16{CarrierKind::Wav, 16, 64};
+const Carrier kText{CarrierKind::Text, 0, 0};
+
+// Runs `check` in a child process whose files may not grow beyond `limit` bytes, as on
+// a full disk; the child's write then fails with EFBIG instead of being killed.
+template <typename Check>
+bool inChildWithFileLimit(rlim_t limit, Check check)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool noTempFilesIn(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("VLM", 0) == 0)
+            return false;
+    return true;
+}
+
+TEST(HideFaults, CarrierEndingBeforeTheFrameIsReported)
+{
+    TempDir dir;
+    writeFile(dir.file("data.bin"), mixedData(20000));
+    writeFile(dir.file("small.wav"), std::vector<std::uint8_t>(64 + 16 * 100, 0x40));
+    RecordingServices ui;
+    EXPECT_EQ(runHide(kWave16, dir.file("small.wav"), dir.file("data.bin"), "secret", ui), 0);
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierEndsBeforeFrame});
+}
+
+TEST(HideFaults, FullDiskWhileEncryptingIsReported)
+{
+    TempDir dir;
+    writeFile(dir.file("data.bin"), mixedData(200000));
+    EXPECT_TRUE(inChildWithFileLimit(50000, [&] {
+        RecordingServices ui;
+        const int result = runHide(kVef, dir.file("out.vef"), dir.file("data.bin"), "secret", ui);
+        return result == 0 && ui.ids() == std::vector<int>{msg::kWriteFailed};
+    }));
+}
+
+TEST(HideFaults, FullDiskLeavesTheTextCarrierAsItWasAndNoTemporaryFile)
+{
+    TempDir dir;
+    writeFile(dir.file("data.bin"), mixedData(30000));
+    std::string text;
+    for (int k = 0; k < 30000; ++k)
+        text += "some line of text\r\n";
+    writeFile(dir.file("letter.txt"), text);
+    const auto before = readFile(dir.file("letter.txt"));
+    EXPECT_TRUE(inChildWithFileLimit(before.size(), [&] {
+        RecordingServices ui;
+        const int result = runHide(kText, dir.file("letter.txt"), dir.file("data.bin"), "", ui);
+        return result == 0 && ui.ids() == std::vector<int>{msg::kWriteFailed};
+    }));
+    EXPECT_EQ(readFile(dir.file("letter.txt")), before);
+    EXPECT_TRUE(noTempFilesIn(dir.path()));
+}
+
+TEST(HideFaults, DataFileThatChangedSinceItWasChosenIsRefused)
+{
+    for (const auto& carrier : {kVef, kWave16, kText}) {
+        TempDir dir;
+        writeFile(dir.file("data.bin"), mixedData(5000));
+        writeFile(dir.file("carrier"), std::string(40000, 'x') + "\r\n");
+        const auto before = readFile(dir.file("carrier"));
+        WizardState state;
+        state.doEncrypt = 1;
+        state.carrierKind = carrier.kind;
+        state.carrierBits = static_cast<std::uint8_t>(carrier.bits);
+        state.carrierHeaderSize = carrier.headerSize;
+        state.carrierSize = static_cast<std::int64_t>(before.size());
+        state.dataFileName = "data.bin";
+        state.originalSize = 4000; // measured before the file grew
+        RecordingServices ui;
+        const int result = carrier.kind == CarrierKind::EncryptedFile
+                               ? encryptToFile(state, ui, dir.file("carrier"), dir.file("data.bin"), "secret")
+                           : carrier.kind == CarrierKind::Text
+                               ? hideInTextCarrier(state, ui, dir.file("carrier"), dir.file("data.bin"), "secret")
+                               : hideInBinaryCarrier(state, ui, dir.file("carrier"), dir.file("data.bin"), "secret");
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDataFileChanged});
+        EXPECT_EQ(readFile(dir.file("carrier")), before);
+        EXPECT_TRUE(noTempFilesIn(dir.path()));
+    }
+}
+
+TEST(HideFaults, DataFileOfFourGigabytesIsRefusedBeforeAnythingIsWritten)
+{
+    TempDir dir;
+    const std::string data = dir.file("huge.bin");
+    {
+        writeFile(data, std::string());
+        fs::resize_file(data, 0x100000000ull); // sparse: takes no disk space
+    }
+    WizardState state;
+    state.doEncrypt = 1;
+    state.dataFileName = "huge.bin";
+    state.originalSize = 0x100000000ll;
+    RecordingServices ui;
+    EXPECT_EQ(encryptToFile(state, ui, dir.file("out.vef"), data, "secret"), 0);
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDataFileTooLarge});
+    EXPECT_FALSE(fs::exists(dir.file("out.vef")));
+}
+
+struct UnopenableCase {
+    const char* name;
+    Carrier carrier;
+    bool dataMissing;
+    bool carrierMissing;
+    int message;
+};
+
+void PrintTo(const UnopenableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Unopenable : public ::testing::TestWithParam<UnopenableCase> {};
+
+TEST_P(Unopenable, ReportsTheFileThatCouldNotBeOpened)
+{
+    const auto& c = GetParam();
+    TempDir dir;
+    std::string data = dir.file("data.bin");
+    std::string carrier = dir.file("carrier.txt");
+    writeFile(data, std::string("payload"));
+    writeFile(carrier, std::string("line one\r\nline two\r\n"));
+    WizardState state;
+    state.doEncrypt = 1;
+    state.carrierKind = c.carrier.kind;
+    state.carrierBits = static_cast<std::uint8_t>(c.carrier.bits);
+    state.dataFileName = "data.bin";
+    state.originalSize = 7;
+    state.carrierSize = 100;
+    // A folder in the file's place cannot be opened as a file, even by root.
+    if (c.dataMissing)
+        data = dir.path().string();
+    if (c.carrierMissing)
+        carrier = c.carrier.kind == CarrierKind::EncryptedFile ? dir.file("no-folder/out.vef") : dir.file("none");
+    RecordingServices ui;
+    const int result = c.carrier.kind == CarrierKind::EncryptedFile ? encryptToFile(state, ui, carrier, data, "pw")
+                       : c.carrier.kind == CarrierKind::Text        ? hideInTextCarrier(state, ui, carrier, data, "pw")
+                                                                    : hideInBinaryCarrier(state, ui, carrier, data, "pw");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ui.ids(), std::vector<int>{c.message});
+    EXPECT_TRUE(noTempFilesIn(dir.path()));
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, Unopenable,
+    ::testing::Values(UnopenableCase{"EncryptData", kVef, true, false, msg::kEncryptSourceOpenFailed},
+                      UnopenableCase{"EncryptTarget", kVef, false, true, msg::kVefCreateFailed},
+                      UnopenableCase{"BinaryData", kWave16, true, false, msg::kDataOpenFailed},
+                      UnopenableCase{"BinaryCarrier", kWave16, false, true, msg::kCarrierReadOpenFailed},
+                      UnopenableCase{"TextData", kText, true, false, msg::kHideDataOpenFailed},
+                      UnopenableCase{"TextCarrier", kText, false, true, msg::kCarrierOpenFailed}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TextHide, ReplacesTheTargetOfALinkKeepingLinkAndPermissions)
+{
+    TempDir dir;
+    fs::create_directory(dir.path() / "real");
+    const std::string target = dir.file("real/letter.txt");
+    std::string text;
+    for (int k = 0; k < 200; ++k)
+        text += "Dear reader, this is line " + std::to_string(k) + "\r\n";
+    writeFile(target, text);
+    ::chmod(target.c_str(), 0640);
+    struct stat before {};
+    ::stat(target.c_str(), &before);
+    const std::string link = dir.file("link.txt");
+    fs::create_symlink(target, link);
+    writeFile(dir.file("note.txt"), std::string("meet at noon"));
+
+    RecordingServices ui;
+    ASSERT_EQ(runHide(kText, link, dir.file("note.txt"), "", ui), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    struct stat after {};
+    ::stat(target.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino); // a new file took the old one's place
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_TRUE(noTempFilesIn(dir.path() / "real"));
+    EXPECT_TRUE(noTempFilesIn(dir.path()));
+
+    const auto result = runUnhide(kText, link, dir.file("out.txt"), "", ui);
+    ASSERT_TRUE(result.restored);
+    EXPECT_EQ(readFile(dir.file("out.txt")), readFile(dir.file("note.txt")));
+}
+
+TEST(TextHide, ShortCarrierGrowsAndEveryLineEndsInCrLf)
+{
+    TempDir dir;
+    writeFile(dir.file("letter.txt"), std::string("first\nsecond\r\nlast without end"));
+    writeFile(dir.file("note.txt"), std::string("hi"));
+    RecordingServices ui;
+    ASSERT_EQ(runHide(kText, dir.file("letter.txt"), dir.file("note.txt"), "", ui), 1);
+    const auto bytes = readFile(dir.file("letter.txt"));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.rfind("first", 0), 0u);
+    EXPECT_EQ(text.substr(5, 8).find_first_not_of("\t "), std::string::npos);
+    EXPECT_EQ(text.substr(13, 2), "\r\n");
+    std::size_t lines = 0;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (text[k] == '\n') {
+            ++lines;
+            ASSERT_EQ(text[k - 1], '\r') << "line end " << lines;
+        }
+    // check, 9 name bytes, 4 size bytes, 2 length bytes and the block: more than 3 lines.
+    EXPECT_GT(lines, 20u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    const auto result = runUnhide(kText, dir.file("letter.txt"), dir.file("out.txt"), "", ui);
+    ASSERT_TRUE(result.restored);
+    EXPECT_EQ(readFile(dir.file("out.txt")), readFile(dir.file("note.txt")));
+}
+
+TEST(Progress, NeverOverflowsNorDividesByZero)
+{
+    EXPECT_EQ(percentOf(0, 0), 100);
+    EXPECT_EQ(percentOf(5, 0), 100);
+    EXPECT_EQ(percentOf(0, 10), 0);
+    EXPECT_EQ(percentOf(10, 10), 100);
+    EXPECT_EQ(percentOf(11, 10), 100);
+    EXPECT_EQ(percentOf(42949673, 42949673 * 2ull), 50);
+    EXPECT_EQ(percentOf(UINT64_MAX / 2, UINT64_MAX), 50);
+    EXPECT_EQ(percentOf(UINT64_MAX - 1, UINT64_MAX), 99);
+}
+
+} // namespace

@@ -1,0 +1,381 @@
+// Proves that the reading side refuses wrong passwords and damaged files with the right
+// message, never reads outside its buffers, and never trusts the recorded name.
+#include "EngineHarness.h"
+#include "FrameBuilder.h"
+#include "HeaderReader.h"
+#include "MessageIds.h"
+#include "TempDir.h"
+#include "UnhideJobs.h"
+#include "VefFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace velmoran;
+using namespace velmoran::test;
+
+namespace {
+
+const Carrier kVef{CarrierKind::EncryptedFile, 0, 0};
+
+WizardState vefState(const std::string& path)
+{
+    WizardState state;
+    state.carrierPath = path;
+    state.carrierKind = CarrierKind::EncryptedFile;
+    state.isEncryptedFile = 1;
+    state.doEncrypt = 1;
+    return state;
+}
+
+TEST(HeaderReader, WrongPasswordIsRefusedByTheCheckValueAndARetrySucceeds)
+{
+    WizardState state = vefState(vectorPath("pattern-25000.bin.vef"));
+    EXPECT_EQ(readHiddenHeader(state, "Secret6"), HiddenHeaderOutcome::WrongPassword);
+    ASSERT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Done);
+    EXPECT_EQ(state.dataPath, "pattern-25000.bin");
+    EXPECT_EQ(state.originalSize, 25000);
+    EXPECT_EQ(state.dataOffset, 24 + 1 + 18 + 4);
+}
+
+TEST(HeaderReader, APasswordSharingTheCheckValueFailsAtDecompression)
+{
+    // "J" has the check value of "Secret5": it passes the check and deciphers noise.
+    TempDir dir;
+    RecordingServices ui;
+    const auto result = runUnhide(kVef, vectorPath("pattern-25000.bin.vef"), dir.file("out"), "J", ui);
+    ASSERT_TRUE(result.headerRead);
+    EXPECT_FALSE(result.restored);
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDecompressionError});
+}
+
+TEST(HeaderReader, OffsetsOfSampleAndTextCarriers)
+{
+    WizardState picture;
+    picture.carrierPath = vectorPath("picture-24bit-with-pattern.bmp");
+    picture.carrierKind = CarrierKind::Bitmap;
+    picture.carrierBits = 24;
+    picture.carrierHeaderSize = 64;
+    picture.doEncrypt = 1;
+    ASSERT_EQ(readHiddenHeader(picture, "Secret5"), HiddenHeaderOutcome::Done);
+    EXPECT_EQ(picture.dataOffset, 64 + 24 * (1 + 18 + 4));
+
+    WizardState letter;
+    letter.carrierPath = vectorPath("letter-with-hi.txt");
+    letter.carrierKind = CarrierKind::Text;
+    ASSERT_EQ(probeCheckValue(letter), 42);
+    ASSERT_EQ(readHiddenHeader(letter, ""), HiddenHeaderOutcome::Done);
+    EXPECT_EQ(letter.dataPath, "hi.txt");
+    // Just behind the 12th line: check value, 7 name lines, 4 size lines.
+    const auto text = readFile(vectorPath("letter-with-hi.txt"));
+    std::int64_t lineEnds = 0, offset = 0;
+    while (lineEnds < 12)
+        if (text[static_cast<std::size_t>(offset++)] == '\n')
+            ++lineEnds;
+    EXPECT_EQ(letter.dataOffset, offset);
+}
+
+TEST(HeaderReader, MissingFileAndShortCarrier)
+{
+    WizardState missing = vefState("/nonexistent/x.vef");
+    EXPECT_EQ(readHiddenHeader(missing, "pw"), HiddenHeaderOutcome::OpenFailed);
+    TempDir dir;
+    writeFile(dir.file("tiny.bmp"), std::vector<std::uint8_t>(70, 0x01));
+    WizardState tiny;
+    tiny.carrierPath = dir.file("tiny.bmp");
+    tiny.carrierKind = CarrierKind::Bitmap;
+    tiny.carrierBits = 24;
+    tiny.carrierHeaderSize = 64;
+    // Two samples start inside the file; the bits of the six missing ones read as 0.
+    EXPECT_EQ(probeCheckValue(tiny), 0x03);
+    tiny.doEncrypt = 1;
+    EXPECT_EQ(readHiddenHeader(tiny, "whatever"), HiddenHeaderOutcome::Damaged);
+}
+
+TEST(HeaderReader, RecordedNamesAreMadeSafe)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"report.pdf", "report.pdf"},
+        {"../../etc/passwd", "passwd"},
+        {"C:\\Users\\x\\secret.doc", "secret.doc"},
+        {"dir/", "restored-file"},
+        {"..", "restored-file"},
+        {".", "restored-file"},
+        {"", "restored-file"},
+        {"a\nb\x1b[31m\x7f.txt", "ab[31m.txt"},
+        {"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9t\xc3\xa9.txt"}, // UTF-8 stays
+    };
+    for (const auto& [recorded, expected] : cases)
+        EXPECT_EQ(safeRecordedName(recorded), expected) << recorded;
+}
+
+TEST(HeaderReader, ANameWithoutItsZeroByteIsCutAndTheFrameFailsLater)
+{
+    TempDir dir;
+    const std::string path = dir.file("long.vef");
+    FrameBuilder frame("Secret5");
+    frame.name(std::string(300, 'n'), false).size(5).block({1, 2, 3, 4, 5});
+    writeFile(path, frame.bytes());
+    WizardState state = vefState(path);
+    ASSERT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Done);
+    EXPECT_EQ(state.dataPath, std::string(255, 'n'));
+    state.dataPath = dir.file("out");
+    RecordingServices ui;
+    EXPECT_FALSE(decryptFromFile(state, ui));
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// Damaged ".vef" files: each must end the job with its message, never a crash.
+struct DamagedCase {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    bool headerReads;
+    int message; // shown by the job; 0 when the header already fails
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<DamagedCase> damagedCases()
+{
+    const std::vector<std::uint8_t> data(12000, 'x');
+    const std::vector<std::uint8_t> firstChunk(10000, 'x');
+    const std::vector<std::uint8_t> secondChunk(2000, 'x');
+    std::vector<DamagedCase> cases;
+    {
+        FrameBuilder f("pw123");
+        f.name("a").size(12000).block(firstChunk);
+        auto truncated = f.bytes();
+        cases.push_back({"EndsAfterFirstBlock", truncated, true, msg::kHiddenDataDamaged});
+        truncated.resize(truncated.size() - 3);
+        cases.push_back({"EndsInsideABlock", truncated, true, msg::kHiddenDataDamaged});
+    }
+    {
+        FrameBuilder f("pw123");
+        f.name("a").size(5).rawBlock(10501, std::vector<std::uint8_t>(10500, 1), 10500);
+        cases.push_back({"BlockLengthAboveTheBuffer", f.bytes(), true, msg::kDecompressionError});
+    }
+    {
+        FrameBuilder f("pw123");
+        f.name("a").size(5).rawBlock(65535, {}, 0);
+        cases.push_back({"BlockLength65535", f.bytes(), true, msg::kDecompressionError});
+    }
+    {
+        FrameBuilder f("pw123");
+        f.name("a").size(5).rawBlock(0, {}, 0);
+        cases.push_back({"BlockLengthZero", f.bytes(), true, msg::kDecompressionError});
+    }
+    {
+        FrameBuilder f("pw123");
+        f.name("a").size(3).block({1, 2, 3, 4, 5});
+        cases.push_back({"MoreDataThanRecorded", f.bytes(), true, msg::kHiddenDataDamaged});
+    }
+    {
+        FrameBuilder f("pw123");
+        f.name("a").size(0xFFFFFFFFu).block({1, 2, 3});
+        cases.push_back({"SizeFourGigabytesEndsEarly", f.bytes(), true, msg::kHiddenDataDamaged});
+    }
+    {
+        FrameBuilder f("pw123");
+        f.name("a").size(12000).block(firstChunk).block(secondChunk);
+        auto bytes = f.bytes();
+        bytes[bytes.size() - 5] ^= 0x55; // inside the second block's data
+        cases.push_back({"CorruptSecondBlock", bytes, true, msg::kDecompressionError});
+    }
+    {
+        FrameBuilder f("pw123");
+        f.name("abc");
+        cases.push_back({"EndsInsideTheSize", f.bytes(), false, 0});
+    }
+    return cases;
+}
+
+class DamagedVef : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedVef, FailsWithItsMessage)
+{
+    const auto& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("damaged.vef");
+    writeFile(path, c.file);
+    WizardState state = vefState(path);
+    const auto outcome = readHiddenHeader(state, "pw123");
+    if (!c.headerReads) {
+        EXPECT_EQ(outcome, HiddenHeaderOutcome::Damaged);
+        return;
+    }
+    ASSERT_EQ(outcome, HiddenHeaderOutcome::Done);
+    state.dataPath = dir.file("restored");
+    RecordingServices ui;
+    EXPECT_FALSE(decryptFromFile(state, ui));
+    EXPECT_EQ(ui.ids(), std::vector<int>{c.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedVef, ::testing::ValuesIn(damagedCases()),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(UnhideJobs, FailingThirdBlockKeepsTheFirstTwo)
+{
+    TempDir dir;
+    const std::string path = dir.file("three.vef");
+    const auto data = mixedData(25000);
+    FrameBuilder f("pw123");
+    f.name("d").size(25000);
+    f.block({data.begin(), data.begin() + 10000}).block({data.begin() + 10000, data.begin() + 20000});
+    f.rawBlock(100, std::vector<std::uint8_t>(100, 0xEE), 100);
+    writeFile(path, f.bytes());
+    WizardState state = vefState(path);
+    ASSERT_EQ(readHiddenHeader(state, "pw123"), HiddenHeaderOutcome::Done);
+    state.dataPath = dir.file("restored");
+    RecordingServices ui;
+    EXPECT_FALSE(decryptFromFile(state, ui));
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDecompressionError});
+    EXPECT_EQ(readFile(state.dataPath), std::vector<std::uint8_t>(data.begin(), data.begin() + 20000));
+}
+
+TEST(UnhideJobs, UnopenableSourceOrTargetIsReported)
+{
+    TempDir dir;
+    WizardState state = vefState(vectorPath("a.txt.vef"));
+    ASSERT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Done);
+
+    // A folder that does not exist cannot take the restored file, even for root.
+    state.dataPath = dir.file("missing-folder/a.txt");
+    RecordingServices ui;
+    EXPECT_FALSE(decryptFromFile(state, ui));
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kRestoreOpenFailed});
+
+    state.carrierPath = dir.file("gone.vef");
+    state.dataPath = dir.file("a.txt");
+    RecordingServices ui2;
+    EXPECT_FALSE(decryptFromFile(state, ui2));
+    EXPECT_EQ(ui2.ids(), std::vector<int>{msg::kVefOpenFailed});
+    EXPECT_FALSE(std::filesystem::exists(state.dataPath));
+
+    for (const auto kind : {CarrierKind::Text, CarrierKind::Bitmap}) {
+        state.carrierKind = kind;
+        state.carrierBits = 24;
+        RecordingServices ui3;
+        EXPECT_FALSE(kind == CarrierKind::Text ? unhideFromTextCarrier(state, ui3)
+                                               : unhideFromBinaryCarrier(state, ui3));
+        EXPECT_EQ(ui3.ids(), std::vector<int>{msg::kCarrierOpenFailed});
+    }
+}
+
+// Hides `data` in a text of `lines` lines and returns the carrier's lines.
+std::vector<std::string> hideInText(const TempDir& dir, const std::vector<std::uint8_t>& data, int lines)
+{
+    writeFile(dir.file("d.bin"), data);
+    std::string text;
+    for (int k = 0; k < lines; ++k)
+        text += "a line\r\n";
+    writeFile(dir.file("letter.txt"), text);
+    RecordingServices ui;
+    EXPECT_EQ(runHide({CarrierKind::Text, 0, 0}, dir.file("letter.txt"), dir.file("d.bin"), "", ui), 1);
+    const auto bytes = readFile(dir.file("letter.txt"));
+    std::vector<std::string> out;
+    std::string all(bytes.begin(), bytes.end());
+    for (std::size_t pos = 0; pos < all.size();) {
+        const auto end = all.find("\r\n", pos);
+        out.push_back(all.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return out;
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& l : lines)
+        text += l + "\r\n";
+    writeFile(path, text);
+}
+
+int unhideText(const TempDir& dir, bool& restored)
+{
+    RecordingServices ui;
+    const auto result = runUnhide({CarrierKind::Text, 0, 0}, dir.file("letter.txt"), dir.file("out"), "", ui);
+    EXPECT_TRUE(result.headerRead);
+    restored = result.restored;
+    return ui.messages.size() == 1 ? ui.messages[0].id : -1;
+}
+
+TEST(TextCarrierReader, StrippedTrailingWhitespaceFailsWithAMessage)
+{
+    TempDir dir;
+    auto lines = hideInText(dir, mixedData(3000), 4000);
+    for (std::size_t k = 20; k < lines.size(); ++k)
+        lines[k] = "a line";
+    writeLines(dir.file("letter.txt"), lines);
+    bool restored = true;
+    const int message = unhideText(dir, restored);
+    EXPECT_FALSE(restored);
+    EXPECT_TRUE(message == msg::kCompressionError || message == msg::kHiddenDataDamaged) << message;
+}
+
+TEST(TextCarrierReader, AMissingEmptyLastBlockIsDamage)
+{
+    // 10000 bytes end with an empty block, which a text reader needs to stop.
+    TempDir dir;
+    const auto data = mixedData(10000);
+    auto lines = hideInText(dir, data, 100);
+    std::size_t frameLines = 0;
+    while (frameLines < lines.size() && lines[frameLines].size() >= 8 &&
+           lines[frameLines].find_first_not_of("\t ", lines[frameLines].size() - 8) == std::string::npos)
+        ++frameLines;
+    bool restored = false;
+    ASSERT_EQ(unhideText(dir, restored), -1);
+    ASSERT_TRUE(restored);
+
+    lines.resize(frameLines - 10); // the empty block's 2 + 8 lines are gone
+    writeLines(dir.file("letter.txt"), lines);
+    EXPECT_EQ(unhideText(dir, restored), msg::kHiddenDataDamaged);
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(readFile(dir.file("out")), data); // everything before the damage is kept
+}
+
+TEST(TextCarrierReader, LinesShorterThanEightCharactersReadAsZeroBits)
+{
+    TempDir dir;
+    writeLines(dir.file("short.txt"), std::vector<std::string>(12, "ab"));
+    WizardState state;
+    state.carrierPath = dir.file("short.txt");
+    state.carrierKind = CarrierKind::Text;
+    ASSERT_EQ(probeCheckValue(state), 0);
+    state.doEncrypt = 1;
+    EXPECT_EQ(readHiddenHeader(state, "pw"), HiddenHeaderOutcome::WrongPassword);
+}
+
+TEST(VefHeader, RecognisesTagAndVersion)
+{
+    TempDir dir;
+    const char tag[] = "VelmoranEncryptedFile";
+    const auto make = [&](std::vector<std::uint8_t> tail, bool zero) {
+        std::vector<std::uint8_t> b(tag, tag + 21);
+        if (zero)
+            b.push_back(0);
+        b.insert(b.end(), tail.begin(), tail.end());
+        writeFile(dir.file("f.vef"), b);
+        return checkVefHeader(dir.file("f.vef"));
+    };
+    EXPECT_EQ(make({1, 0, 74}, true).status, VefHeaderStatus::Valid);
+    const auto v11 = make({1, 1, 74}, true);
+    EXPECT_EQ(v11.status, VefHeaderStatus::WrongVersion);
+    EXPECT_EQ(v11.major, 1);
+    EXPECT_EQ(v11.minor, 1);
+    EXPECT_EQ(make({2, 0}, true).status, VefHeaderStatus::WrongVersion);
+    EXPECT_EQ(make({'X', 1, 0}, false).status, VefHeaderStatus::NotVef); // no 0 after the tag
+    EXPECT_EQ(make({}, true).status, VefHeaderStatus::NotVef);           // no version bytes
+    EXPECT_EQ(checkVefHeader(vectorPath("picture-24bit.bmp")).status, VefHeaderStatus::NotVef);
+    EXPECT_EQ(checkVefHeader(dir.file("none.vef")).status, VefHeaderStatus::OpenFailed);
+    EXPECT_EQ(checkVefHeader(dir.path().string()).status, VefHeaderStatus::OpenFailed); // a folder
+
+    EXPECT_TRUE(hasVefName("/home/u/Letter.VEF"));
+    EXPECT_TRUE(hasVefName("/tmp/x.vef.bak"));
+    EXPECT_FALSE(hasVefName("/tmp/vef"));
+}
+
+} // namespace
