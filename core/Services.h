@@ -24,6 +24,20 @@ inline constexpr MessageStyle kPageMessage{MessageCaption::Title, MessageIcon::E
 
 enum class Answer { Yes, No, Cancel };
 
+// Which progress page a job sequence shows: the hide side's (backup, job and wipe lines)
+// or the unhide side's (job and wipe lines).
+enum class JobSide { Hide, Unhide };
+
+// The lines of a progress page, top to bottom. The unhide page has no backup line.
+enum class JobStep { Backup, Job, Wipe };
+
+// How a progress page shows one of its lines.
+enum class StepState {
+    NotChosen, // the user did not ask for the step: its label is greyed for the whole run
+    Idle,      // the label is enabled and the marker beside it hidden (before and after the step)
+    Running,   // the marker beside the label is shown while the step runs
+};
+
 // Everything below the front ends asks of a user interface. The wizard maps it to
 // Qt, the command-line tool to the terminal, the tests to a recorder. Every message
 // carries its string-table number beside its text, so a front end or a test can tell
@@ -46,6 +60,18 @@ public:
     // The "Please wait" box: shows one line and blocks input to the window until hidden.
     virtual void showPleaseWait(const std::string& text) = 0;
     virtual void hidePleaseWait() = 0;
+
+    // The progress pages. A job sequence calls, in this order: setStepLabel with the text
+    // of the job line; beginJobSteps, which makes that side's progress page the current
+    // one with "Finished." hidden, every wizard button cleared and cancelling refused;
+    // setStepState for each line whenever its look changes (first for every line of the
+    // page, then Running and back to Idle around each step that runs); finishJobSteps,
+    // which shows "Finished." and leaves Next as the only button, cancelling still refused.
+    // setProgress moves the page's bar in between.
+    virtual void setStepLabel(int messageId) = 0;
+    virtual void beginJobSteps(JobSide side) = 0;
+    virtual void setStepState(JobStep step, StepState state) = 0;
+    virtual void finishJobSteps() = 0;
 };
 
 // Shows the wait cursor for the lifetime of the object.

@@ -28,21 +28,39 @@ public:
     int pleaseWaitShown = 0;
     bool pleaseWaitOpen = false;
     std::vector<std::string> pleaseWaitTexts;
+    // The progress page's changes and every message, in the order they came: "label 215",
+    // "begin hide", "backup idle", "job running", "wipe notchosen", "finished", "message 222".
+    std::vector<std::string> journal;
 
     void showMessage(int id, const std::string& text, MessageStyle style) override
     {
         messages.push_back({id, text, style});
+        journal.push_back("message " + std::to_string(id));
     }
     bool askYesNo(int id, const std::string& text, MessageStyle style) override
     {
         messages.push_back({id, text, style});
+        journal.push_back("message " + std::to_string(id));
         return next() == Answer::Yes;
     }
     Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
     {
         messages.push_back({id, text, style});
+        journal.push_back("message " + std::to_string(id));
         return next();
     }
+    void setStepLabel(int messageId) override { journal.push_back("label " + std::to_string(messageId)); }
+    void beginJobSteps(JobSide side) override
+    {
+        journal.push_back(side == JobSide::Hide ? "begin hide" : "begin unhide");
+    }
+    void setStepState(JobStep step, StepState state) override
+    {
+        static constexpr const char* kSteps[] = {"backup", "job", "wipe"};
+        static constexpr const char* kStates[] = {"notchosen", "idle", "running"};
+        journal.push_back(std::string(kSteps[static_cast<int>(step)]) + " " + kStates[static_cast<int>(state)]);
+    }
+    void finishJobSteps() override { journal.push_back("finished"); }
     void setProgress(int percent, std::uint64_t bytesDone) override
     {
         progress.push_back(percent);
