@@ -1,0 +1,131 @@
+#include "CarrierAnalysis.h"
+
+#include "PosixFile.h"
+#include "TextCarrier.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace velmoran {
+namespace {
+
+// Identification looks at this many bytes; a shorter file is an unsupported carrier.
+constexpr std::size_t kIdentifyBytes = 100;
+
+constexpr std::int64_t kVocHeaderSize = 48;
+constexpr std::uint8_t kVocBits = 8;
+constexpr std::size_t kVocMagicOffset = 0;
+constexpr std::uint8_t kVocMagic = 'C';
+
+constexpr std::int64_t kWavHeaderSize = 64;
+constexpr std::size_t kWavMagicOffset = 8;
+constexpr std::uint8_t kWavMagic = 'W';
+constexpr std::size_t kWavBitsOffset = 34; // the bits-per-sample field of a canonical wave header
+
+constexpr std::size_t kBitmapMagicOffset = 0;
+constexpr std::uint8_t kBitmapMagic = 'B';
+constexpr std::size_t kBitmapBitsOffset = 28;        // the info header's bit-count field
+constexpr std::size_t kBitmapCompressionOffset = 30; // low byte of the compression field
+constexpr unsigned kBitmapMinBits = 4;
+// A bitmap's samples start behind 64 header bytes and 4 bytes per possible palette entry
+// (2^(bits mod 32) of them), 64 alone for 24 bits. Both directions use these offsets.
+constexpr std::int64_t kBitmapBaseHeader = 64;
+constexpr std::int64_t kBitmapEntryBytes = 4;
+
+// The sample widths the embedding can use: one payload bit in the first byte of each sample.
+bool isSampleWidth(unsigned bits)
+{
+    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+std::int64_t bitmapHeaderSize(unsigned bits)
+{
+    if (bits == 24)
+        return kBitmapBaseHeader;
+    return kBitmapBaseHeader + kBitmapEntryBytes * (std::int64_t{1} << (bits % 32));
+}
+
+bool containsNoCase(std::string_view path, std::string_view upperNeedle)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::search(path.begin(), path.end(), upperNeedle.begin(), upperNeedle.end(),
+                       [&](char a, char b) { return upper(a) == b; }) != path.end();
+}
+
+// A 16-bit field whose high byte is set describes a width no carrier has.
+unsigned fieldValue(const std::array<std::uint8_t, kIdentifyBytes>& head, std::size_t offset)
+{
+    return head[offset] | (head[offset + 1] << 8);
+}
+
+CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& head, CarrierDescriptor& d)
+{
+    d.kind = CarrierKind::Bitmap;
+    d.bitsPerSample = head[kBitmapBitsOffset];
+    if (head[kBitmapMagicOffset] != kBitmapMagic)
+        return CarrierVerdict::BadBitmap;
+    if (head[kBitmapCompressionOffset] != 0)
+        return CarrierVerdict::CompressedBitmap;
+    const unsigned bits = fieldValue(head, kBitmapBitsOffset);
+    if (bits < kBitmapMinBits)
+        return CarrierVerdict::BitmapTooFewBits;
+    // A 4-bit picture is kept as it is only on the unhide side, where its samples are read
+    // but can hold no frame; every other width the embedding cannot use is refused.
+    if (bits != 4 && !isSampleWidth(bits))
+        return CarrierVerdict::BadBitmap;
+    d.headerSize = bitmapHeaderSize(bits);
+    if (bits == 4)
+        return CarrierVerdict::Bitmap4Bit;
+    if (bits == 8)
+        return CarrierVerdict::Bitmap8Bit;
+    return CarrierVerdict::Accepted;
+}
+
+} // namespace
+
+CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
+{
+    std::array<std::uint8_t, kIdentifyBytes> head{};
+    {
+        PosixFile file = PosixFile::openForReading(path);
+        if (!file.isOpen())
+            return CarrierVerdict::OpenFailed;
+        d.size = file.size();
+        if (d.size < 0)
+            return CarrierVerdict::OpenFailed;
+        const std::int64_t got = file.read(head.data(), head.size());
+        if (got < 0)
+            return CarrierVerdict::OpenFailed;
+        if (got < static_cast<std::int64_t>(head.size()))
+            return CarrierVerdict::NotRecognized;
+    }
+
+    if (IsTextFile(path)) {
+        d.kind = CarrierKind::Text;
+        d.bitsPerSample = 0;
+        d.headerSize = 0;
+        const TextLineScan scan = ScanTextLines(path);
+        d.size = scan.lineCount;
+        d.longestLine = scan.longestLine;
+        return CarrierVerdict::Accepted;
+    }
+    if (containsNoCase(path, ".VOC")) {
+        d.kind = CarrierKind::Voc;
+        d.headerSize = kVocHeaderSize;
+        d.bitsPerSample = kVocBits;
+        return head[kVocMagicOffset] == kVocMagic ? CarrierVerdict::Accepted : CarrierVerdict::BadVoc;
+    }
+    if (containsNoCase(path, ".WAV")) {
+        d.kind = CarrierKind::Wav;
+        d.headerSize = kWavHeaderSize;
+        d.bitsPerSample = head[kWavBitsOffset];
+        const bool usable = head[kWavMagicOffset] == kWavMagic && isSampleWidth(fieldValue(head, kWavBitsOffset));
+        return usable ? CarrierVerdict::Accepted : CarrierVerdict::BadWav;
+    }
+    if (!containsNoCase(path, ".BMP") && !containsNoCase(path, ".DIB"))
+        return CarrierVerdict::NotRecognized;
+    return analyzeBitmap(head, d);
+}
+
+} // namespace velmoran

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CarrierKind.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velmoran {
+
+// Where a carrier's samples lie, as AnalyzeCarrierFile finds it.
+struct CarrierDescriptor {
+    std::uint8_t bitsPerSample = 0; // one payload bit per sample; 0 selects the text mode
+    CarrierKind kind = CarrierKind::None;
+    std::int64_t size = 0;          // file length in bytes; for a text carrier its line count
+    std::int64_t longestLine = 0;   // text carriers: the longest line as ScanTextLines measures it
+    std::int64_t headerSize = 0;    // offset of the first sample; bytes before it are never touched
+};
+
+enum class CarrierVerdict {
+    Accepted,         // the descriptor is complete
+    BadVoc,           // named like a voice file, but it is none
+    BadWav,           // named like a wave file, but it is none or has a sample width the embedding cannot use
+    BadBitmap,        // named like a picture, but it is none or has an unusable bit count
+    CompressedBitmap, // a picture that is not stored uncompressed
+    BitmapTooFewBits, // a picture with fewer than 4 bits per pixel
+    Bitmap4Bit,       // a 16-colour picture: usable after a conversion to 24 bits
+    Bitmap8Bit,       // a 256-colour picture: usable, better after a conversion to 24 bits
+    NotRecognized,    // none of the known kinds, or shorter than 100 bytes
+    OpenFailed,       // the file cannot be read
+};
+
+// Decides what kind of carrier the file at `path` is and fills `descriptor` as far as the
+// verdict allows. A file is judged by a text test on its first bytes, then by the first of
+// ".VOC", ".WAV", ".BMP", ".DIB" found anywhere in its path (any letter case), then by a
+// magic byte. The path itself is left as it is: on Linux its letter case names the file.
+CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& descriptor);
+
+} // namespace velmoran

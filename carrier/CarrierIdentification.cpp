@@ -1,0 +1,112 @@
+#include "CarrierIdentification.h"
+
+#include "CarrierAnalysis.h"
+#include "DibImage.h"
+#include "MessageIds.h"
+#include "Messages.h"
+#include "TextCarrier.h"
+
+namespace velmoran {
+namespace {
+
+// Hiding refuses a text whose longest measured line is longer than this, leaving room in
+// the 240-byte window that reads the lines back for the 8 tabs and spaces each line gets.
+constexpr std::int64_t kMaxTextLineForHiding = 230;
+
+constexpr MessageStyle kConvertQuestion{MessageCaption::AppName, MessageIcon::Exclamation};
+
+void store(WizardState& state, const CarrierDescriptor& d)
+{
+    state.carrierBits = d.bitsPerSample;
+    state.carrierKind = d.kind;
+    state.carrierHeaderSize = d.headerSize;
+    state.carrierSize = d.size;
+}
+
+bool refuse(Services& ui, int id)
+{
+    showMessage(ui, id);
+    return false;
+}
+
+bool convertAndIdentifyAgain(WizardState& state, Services& ui, bool unhiding)
+{
+    ConvertResult result = ConvertResult::NotLoaded;
+    {
+        WaitCursor wait(ui);
+        PleaseWait box(ui, loadString(msg::kConvertingBitmap));
+        DibImage image;
+        image.LoadDib(state.carrierPath);
+        result = image.ConvertTo24Bit(state.carrierPath);
+    }
+    if (result != ConvertResult::Done)
+        return refuse(ui, msg::kBitmapConversionFailed);
+    // The file is now a 24-bit picture, which identification accepts as it is.
+    return IdentifyAndHandleCarrierFile(state, ui, unhiding);
+}
+
+} // namespace
+
+bool IdentifyAndHandleCarrierFile(WizardState& state, Services& ui, bool unhiding)
+{
+    WaitCursor wait(ui);
+    CarrierDescriptor d;
+    CarrierVerdict verdict = CarrierVerdict::OpenFailed;
+    if (IsTextFile(state.carrierPath)) {
+        // Scanning the lines of a long text takes a while.
+        PleaseWait box(ui, loadString(msg::kAnalyzingCarrier));
+        verdict = AnalyzeCarrierFile(state.carrierPath, d);
+    } else {
+        verdict = AnalyzeCarrierFile(state.carrierPath, d);
+    }
+
+    switch (verdict) {
+    case CarrierVerdict::Accepted:
+        store(state, d);
+        if (d.kind == CarrierKind::Text && !unhiding && d.longestLine > kMaxTextLineForHiding)
+            return refuse(ui, msg::kTextLineTooLong);
+        return true;
+    case CarrierVerdict::NotRecognized:
+        d.kind = CarrierKind::Unsupported;
+        d.bitsPerSample = 0;
+        d.headerSize = 0;
+        store(state, d);
+        return true;
+    case CarrierVerdict::BadVoc:
+        return refuse(ui, msg::kInvalidVocFile);
+    case CarrierVerdict::BadWav:
+        return refuse(ui, msg::kInvalidWavFile);
+    case CarrierVerdict::BadBitmap:
+        return refuse(ui, msg::kInvalidBitmapFile);
+    case CarrierVerdict::CompressedBitmap:
+        return refuse(ui, msg::kCompressedBitmap);
+    case CarrierVerdict::BitmapTooFewBits:
+        return refuse(ui, msg::kBitmapTooFewBits);
+    case CarrierVerdict::OpenFailed:
+        return refuse(ui, msg::kIdentifyFailed);
+    case CarrierVerdict::Bitmap4Bit:
+        store(state, d);
+        if (unhiding)
+            return true;
+        if (!ui.askYesNo(msg::kAskConvert4BitBitmap, loadString(msg::kAskConvert4BitBitmap), kConvertQuestion))
+            return false;
+        return convertAndIdentifyAgain(state, ui, unhiding);
+    case CarrierVerdict::Bitmap8Bit:
+        store(state, d);
+        if (unhiding)
+            return true;
+        switch (ui.askYesNoCancel(msg::kAskConvert8BitBitmap, loadString(msg::kAskConvert8BitBitmap),
+                                  kConvertQuestion)) {
+        case Answer::Cancel:
+            return false;
+        case Answer::No:
+            return true;
+        case Answer::Yes:
+            break;
+        }
+        return convertAndIdentifyAgain(state, ui, unhiding);
+    }
+    return refuse(ui, msg::kIdentifyFailed);
+}
+
+} // namespace velmoran

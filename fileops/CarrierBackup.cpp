@@ -1,0 +1,83 @@
+#include "CarrierBackup.h"
+
+#include "MessageIds.h"
+#include "Messages.h"
+#include "Paths.h"
+#include "PosixFile.h"
+#include "ReplacementFile.h"
+#include "SecureMemory.h"
+
+#include <array>
+#include <sys/stat.h>
+
+namespace velmoran {
+namespace {
+
+constexpr std::size_t kCopyBlock = 64 * 1024;
+constexpr MessageStyle kBackupQuestion{MessageCaption::Title, MessageIcon::Question};
+
+// Copies `source` to `target` through a temporary file in the target's folder.
+bool copyFile(const std::string& source, const std::string& target, ReplacementFile::Mode mode)
+{
+    PosixFile in = PosixFile::openForReading(source);
+    struct stat st {};
+    if (!in.isOpen() || ::fstat(in.fd(), &st) != 0)
+        return false;
+    ReplacementFile out;
+    std::string folder = folderOf(target);
+    StringWiper wipeFolder(folder);
+    if (!out.create(folder))
+        return false;
+    std::array<std::uint8_t, kCopyBlock> block{};
+    for (;;) {
+        const std::int64_t n = in.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (!out.file().writeAll(block.data(), static_cast<std::size_t>(n)))
+            return false;
+    }
+    return out.commit(target, st.st_mode, mode);
+}
+
+} // namespace
+
+bool fileExists(const std::string& name)
+{
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0;
+}
+
+std::string backupPathFor(const std::string& carrierPath)
+{
+    std::string folder = folderOf(carrierPath);
+    std::string name = fileNameOf(carrierPath);
+    std::string out = folder + "/" + loadString(msg::kBackupPrefix) + name;
+    wipeString(folder);
+    wipeString(name);
+    return out;
+}
+
+BackupResult backupCarrier(const WizardState& state, Services& ui)
+{
+    if (state.doBackup == 0)
+        return BackupResult::NotRequested;
+    std::string backupPath = backupPathFor(state.carrierPath);
+    StringWiper wipeBackupPath(backupPath);
+
+    if (copyFile(state.carrierPath, backupPath, ReplacementFile::Mode::KeepExisting))
+        return BackupResult::Created;
+    if (fileExists(backupPath)) {
+        if (!ui.askYesNo(msg::kAskOverwriteBackup, loadString(msg::kAskOverwriteBackup), kBackupQuestion)) {
+            showMessage(ui, msg::kNoBackupCreated, kPageMessage);
+            return BackupResult::Declined;
+        }
+        if (copyFile(state.carrierPath, backupPath, ReplacementFile::Mode::Replace))
+            return BackupResult::Created;
+    }
+    showMessage(ui, msg::kBackupFailed, kPageMessage);
+    return BackupResult::Failed;
+}
+
+} // namespace velmoran

@@ -1,0 +1,385 @@
+// Proves how a carrier file is classified, which geometry lands in the shared state, and
+// which message or question the user gets for each kind of file, on both sides.
+#include "BmpFixtures.h"
+#include "CarrierAnalysis.h"
+#include "CarrierIdentification.h"
+#include "MessageIds.h"
+#include "RecordingServices.h"
+#include "StringTable.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+
+using namespace velmoran;
+using namespace velmoran::test;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put(Bytes& b, std::string_view s)
+{
+    b.insert(b.end(), s.begin(), s.end());
+}
+
+void putLe(Bytes& b, std::uint32_t v, int size)
+{
+    for (int i = 0; i < size; ++i)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A canonical wave file: RIFF header, 16-byte format chunk, data chunk of 200 bytes.
+Bytes wav(unsigned bits, char magic = 'W')
+{
+    Bytes b;
+    put(b, "RIFF");
+    putLe(b, 36 + 200, 4);
+    b.push_back(static_cast<std::uint8_t>(magic));
+    put(b, "AVEfmt ");
+    putLe(b, 16, 4);
+    putLe(b, 1, 2);             // PCM
+    putLe(b, 1, 2);             // mono
+    putLe(b, 8000, 4);
+    putLe(b, 8000 * bits / 8, 4);
+    putLe(b, bits / 8, 2);
+    putLe(b, bits, 2);          // bytes 34 and 35
+    put(b, "data");
+    putLe(b, 200, 4);
+    b.resize(b.size() + 200, 0x80);
+    return b;
+}
+
+Bytes voc(char magic = 'C')
+{
+    Bytes b;
+    b.push_back(static_cast<std::uint8_t>(magic));
+    put(b, "reative Voice File\x1a");
+    putLe(b, 0x1A, 2);
+    putLe(b, 0x010A, 2);
+    putLe(b, 0x1129, 2);
+    b.resize(200, 0x80);
+    return b;
+}
+
+// A bitmap header with any bit count and compression, followed by zero bytes.
+Bytes bmpHeader(unsigned bits, std::uint32_t compression = 0, char magic = 'B')
+{
+    Bytes b;
+    b.push_back(static_cast<std::uint8_t>(magic));
+    b.push_back('M');
+    putLe(b, 300, 4);
+    putLe(b, 0, 4);
+    putLe(b, 54, 4);
+    putLe(b, 40, 4);
+    putLe(b, 4, 4);
+    putLe(b, 4, 4);
+    putLe(b, 1, 2);
+    putLe(b, bits, 2);          // bytes 28 and 29
+    putLe(b, compression, 4);   // byte 30 on
+    b.resize(300, 0);
+    return b;
+}
+
+Bytes palettePicture(std::uint16_t bits, int width = 6, int height = 4)
+{
+    BmpSpec s{.width = width, .height = height, .bits = bits};
+    for (unsigned i = 0; i < (1u << bits); ++i)
+        s.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3), 9});
+    for (int r = 0; r < height; ++r) {
+        std::vector<std::uint8_t> row;
+        for (int x = 0; x < width; ++x)
+            row.push_back(static_cast<std::uint8_t>((r + x) % (1 << bits)));
+        s.rows.push_back(row);
+    }
+    return buildBmp(s);
+}
+
+Bytes text(std::initializer_list<std::size_t> lineLengths)
+{
+    Bytes b;
+    for (std::size_t n : lineLengths) {
+        b.resize(b.size() + n, 'x');
+        put(b, "\r\n");
+    }
+    return b;
+}
+
+Bytes bytesOf(std::string_view s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+// ---- AnalyzeCarrierFile: verdict and geometry ----
+
+struct AnalysisCase {
+    const char* name;
+    const char* fileName;
+    Bytes bytes;
+    CarrierVerdict verdict;
+    CarrierKind kind;
+    int bits;
+    std::int64_t headerSize;
+};
+
+// Names the case in test listings.
+void PrintTo(const AnalysisCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const AnalysisCase kAnalysis[] = {
+    {"Wav1Bit", "s.wav", wav(1), CarrierVerdict::BadWav, CarrierKind::Wav, 1, 64},
+    {"Wav4BitAdpcm", "s.wav", wav(4), CarrierVerdict::BadWav, CarrierKind::Wav, 4, 64},
+    {"Wav5Bit", "s.wav", wav(5), CarrierVerdict::BadWav, CarrierKind::Wav, 5, 64},
+    {"Wav8Bit", "s.wav", wav(8), CarrierVerdict::Accepted, CarrierKind::Wav, 8, 64},
+    {"Wav16Bit", "s.wav", wav(16), CarrierVerdict::Accepted, CarrierKind::Wav, 16, 64},
+    {"Wav24Bit", "s.wav", wav(24), CarrierVerdict::Accepted, CarrierKind::Wav, 24, 64},
+    {"Wav31Bit", "s.wav", wav(31), CarrierVerdict::BadWav, CarrierKind::Wav, 31, 64},
+    {"Wav32Bit", "s.wav", wav(32), CarrierVerdict::Accepted, CarrierKind::Wav, 32, 64},
+    {"Wav64BitFloat", "s.wav", wav(64), CarrierVerdict::BadWav, CarrierKind::Wav, 64, 64},
+    {"Wav280BitHighByteSet", "s.wav", wav(0x118), CarrierVerdict::BadWav, CarrierKind::Wav, 0x18, 64},
+    {"WavWithoutW", "s.wav", wav(16, 'X'), CarrierVerdict::BadWav, CarrierKind::Wav, 16, 64},
+    {"Bmp1Bit", "p.bmp", bmpHeader(1), CarrierVerdict::BitmapTooFewBits, CarrierKind::Bitmap, 1, 0},
+    {"Bmp4Bit", "p.bmp", bmpHeader(4), CarrierVerdict::Bitmap4Bit, CarrierKind::Bitmap, 4, 128},
+    {"Bmp5Bit", "p.bmp", bmpHeader(5), CarrierVerdict::BadBitmap, CarrierKind::Bitmap, 5, 0},
+    {"Bmp8Bit", "p.bmp", bmpHeader(8), CarrierVerdict::Bitmap8Bit, CarrierKind::Bitmap, 8, 1088},
+    {"Bmp16Bit", "p.bmp", bmpHeader(16), CarrierVerdict::Accepted, CarrierKind::Bitmap, 16, 262208},
+    {"Bmp24Bit", "p.bmp", bmpHeader(24), CarrierVerdict::Accepted, CarrierKind::Bitmap, 24, 64},
+    {"Bmp31Bit", "p.bmp", bmpHeader(31), CarrierVerdict::BadBitmap, CarrierKind::Bitmap, 31, 0},
+    {"Bmp32Bit", "p.bmp", bmpHeader(32), CarrierVerdict::Accepted, CarrierKind::Bitmap, 32, 68},
+    {"Bmp64Bit", "p.bmp", bmpHeader(64), CarrierVerdict::BadBitmap, CarrierKind::Bitmap, 64, 0},
+    {"BmpRle", "p.bmp", bmpHeader(8, 1), CarrierVerdict::CompressedBitmap, CarrierKind::Bitmap, 8, 0},
+    {"BmpWithoutB", "p.bmp", bmpHeader(24, 0, 'X'), CarrierVerdict::BadBitmap, CarrierKind::Bitmap, 24, 0},
+    {"DibExtension", "p.dib", bmpHeader(24), CarrierVerdict::Accepted, CarrierKind::Bitmap, 24, 64},
+    {"ExtensionInAnyCase", "Picture.Bmp", bmpHeader(24), CarrierVerdict::Accepted, CarrierKind::Bitmap, 24, 64},
+    {"ExtensionInsideTheName", "a.wav.backup", wav(16), CarrierVerdict::Accepted, CarrierKind::Wav, 16, 64},
+    {"Voc", "s.voc", voc(), CarrierVerdict::Accepted, CarrierKind::Voc, 8, 48},
+    {"VocWithoutC", "s.VOC", voc('X'), CarrierVerdict::BadVoc, CarrierKind::Voc, 8, 48},
+    {"VocBeforeBmp", "s.voc.bmp", bmpHeader(24), CarrierVerdict::BadVoc, CarrierKind::Voc, 8, 48},
+    {"WavBeforeBmp", "s.bmp.wav", bmpHeader(24), CarrierVerdict::BadWav, CarrierKind::Wav, 0, 64},
+    {"TextBeforeExtension", "x.WAV", text({40, 50, 60}), CarrierVerdict::Accepted, CarrierKind::Text, 0, 0},
+    {"UnknownName", "data.bin", wav(16), CarrierVerdict::NotRecognized, CarrierKind::None, 0, 0},
+    {"Only99Bytes", "p.bmp", Bytes(99, 'x'), CarrierVerdict::NotRecognized, CarrierKind::None, 0, 0},
+};
+
+class Analysis : public ::testing::TestWithParam<AnalysisCase> {};
+
+TEST_P(Analysis, VerdictAndGeometry)
+{
+    const AnalysisCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file(c.fileName);
+    writeFile(path, c.bytes);
+    CarrierDescriptor d;
+    EXPECT_EQ(AnalyzeCarrierFile(path, d), c.verdict);
+    EXPECT_EQ(d.kind, c.kind);
+    EXPECT_EQ(d.bitsPerSample, c.bits);
+    EXPECT_EQ(d.headerSize, c.headerSize);
+    if (c.kind != CarrierKind::Text) {
+        EXPECT_EQ(d.size, static_cast<std::int64_t>(c.bytes.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Analysis, ::testing::ValuesIn(kAnalysis),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(Analysis, VocInAFolderNameWinsOverTheFileExtension)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "DATA.VOC");
+    const std::string path = (dir.path() / "DATA.VOC" / "PICTURE.BMP").string();
+    writeFile(path, bmpHeader(24));
+    CarrierDescriptor d;
+    EXPECT_EQ(AnalyzeCarrierFile(path, d), CarrierVerdict::BadVoc);
+}
+
+TEST(Analysis, TextCarrierSizeIsItsLineCount)
+{
+    TempDir dir;
+    const std::string path = dir.file("t.txt");
+    writeFile(path, text({10, 40, 20, 30}));
+    CarrierDescriptor d;
+    ASSERT_EQ(AnalyzeCarrierFile(path, d), CarrierVerdict::Accepted);
+    EXPECT_EQ(d.size, 3);
+    EXPECT_EQ(d.longestLine, 40);
+}
+
+TEST(Analysis, WhatCannotBeOpened)
+{
+    TempDir dir;
+    CarrierDescriptor d;
+    EXPECT_EQ(AnalyzeCarrierFile(dir.file("missing.bmp"), d), CarrierVerdict::OpenFailed);
+    EXPECT_EQ(AnalyzeCarrierFile(dir.path().string(), d), CarrierVerdict::OpenFailed);
+}
+
+// ---- IdentifyAndHandleCarrierFile: dialogue and shared state ----
+
+constexpr std::uint8_t kUntouchedBits = 99;
+constexpr std::int64_t kUntouchedSize = -7;
+
+struct IdentifyCase {
+    const char* name;
+    const char* fileName;
+    Bytes bytes;
+    bool unhiding;
+    std::vector<Answer> answers;
+    bool result;
+    std::vector<int> shown;   // message and question numbers, in order
+    bool stored;              // whether the descriptor reached the state
+    CarrierKind kind;
+    int bits;
+    std::int64_t headerSize;
+    std::int64_t size;        // -1: the file's length
+};
+
+void PrintTo(const IdentifyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const IdentifyCase kIdentify[] = {
+    {"Bitmap24", "p.bmp", bmpHeader(24), false, {}, true, {}, true, CarrierKind::Bitmap, 24, 64, -1},
+    {"Wave16", "s.WAV", wav(16), false, {}, true, {}, true, CarrierKind::Wav, 16, 64, -1},
+    {"Unrecognized", "data.bin", wav(16), false, {}, true, {}, true, CarrierKind::Unsupported, 0, 0, -1},
+    {"Text99BytesIsUnsupported", "t.txt", bytesOf(std::string(97, 'x') + "\r\n"), false, {}, true, {}, true,
+     CarrierKind::Unsupported, 0, 0, 99},
+    {"BadVoc", "s.voc", voc('X'), false, {}, false, {msg::kInvalidVocFile}, false, {}, 0, 0, 0},
+    {"BadWav", "s.wav", wav(4), false, {}, false, {msg::kInvalidWavFile}, false, {}, 0, 0, 0},
+    {"BadBitmap", "p.bmp", bmpHeader(31), false, {}, false, {msg::kInvalidBitmapFile}, false, {}, 0, 0, 0},
+    {"Compressed", "p.bmp", bmpHeader(8, 2), false, {}, false, {msg::kCompressedBitmap}, false, {}, 0, 0, 0},
+    {"TwoBitsOnUnhide", "p.bmp", bmpHeader(2), true, {}, false, {msg::kBitmapTooFewBits}, false, {}, 0, 0, 0},
+    {"TwoBitsOnHide", "p.bmp", bmpHeader(2), false, {}, false, {msg::kBitmapTooFewBits}, false, {}, 0, 0, 0},
+    {"LongLineRefusedForHiding", "t.txt", text({5, 231, 5}), false, {}, false, {msg::kTextLineTooLong}, true,
+     CarrierKind::Text, 0, 0, 2},
+    {"LongLineReadForUnhiding", "t.txt", text({5, 231, 5}), true, {}, true, {}, true, CarrierKind::Text, 0, 0, 2},
+    {"FirstLineOf231Passes", "t.txt", text({231, 5, 5}), false, {}, true, {}, true, CarrierKind::Text, 0, 0, 2},
+    {"FourBitDeclined", "p.bmp", palettePicture(4), false, {Answer::No}, false, {msg::kAskConvert4BitBitmap}, true,
+     CarrierKind::Bitmap, 4, 128, -1},
+    {"FourBitOnUnhide", "p.bmp", palettePicture(4), true, {}, true, {}, true, CarrierKind::Bitmap, 4, 128, -1},
+    {"EightBitKept", "p.bmp", palettePicture(8), false, {Answer::No}, true, {msg::kAskConvert8BitBitmap}, true,
+     CarrierKind::Bitmap, 8, 1088, -1},
+    {"EightBitCancelled", "p.bmp", palettePicture(8), false, {Answer::Cancel}, false, {msg::kAskConvert8BitBitmap},
+     true, CarrierKind::Bitmap, 8, 1088, -1},
+    {"EightBitOnUnhide", "p.bmp", palettePicture(8), true, {}, true, {}, true, CarrierKind::Bitmap, 8, 1088, -1},
+};
+
+class Identify : public ::testing::TestWithParam<IdentifyCase> {};
+
+TEST_P(Identify, ResultMessagesAndState)
+{
+    const IdentifyCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file(c.fileName);
+    writeFile(path, c.bytes);
+    WizardState state;
+    state.carrierPath = path;
+    state.carrierBits = kUntouchedBits;
+    state.carrierSize = kUntouchedSize;
+    RecordingServices ui;
+    ui.answers.assign(c.answers.begin(), c.answers.end());
+
+    EXPECT_EQ(IdentifyAndHandleCarrierFile(state, ui, c.unhiding), c.result);
+    EXPECT_EQ(ui.ids(), c.shown);
+    EXPECT_EQ(state.carrierPath, path) << "the path names the file and must keep its letter case";
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+    EXPECT_FALSE(ui.pleaseWaitOpen);
+    EXPECT_EQ(readFile(path), c.bytes) << "no conversion was asked for";
+    if (c.stored) {
+        EXPECT_EQ(state.carrierKind, c.kind);
+        EXPECT_EQ(state.carrierBits, c.bits);
+        EXPECT_EQ(state.carrierHeaderSize, c.headerSize);
+        EXPECT_EQ(state.carrierSize, c.size < 0 ? static_cast<std::int64_t>(c.bytes.size()) : c.size);
+    } else {
+        EXPECT_EQ(state.carrierBits, kUntouchedBits);
+        EXPECT_EQ(state.carrierSize, kUntouchedSize);
+    }
+    for (const auto& m : ui.messages)
+        EXPECT_EQ(m.text, loadString(m.id)) << "message " << m.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Identify, ::testing::ValuesIn(kIdentify),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(Identify, TextIsAnalysedBehindThePleaseWaitBox)
+{
+    TempDir dir;
+    WizardState state;
+    state.carrierPath = dir.file("page.html");
+    writeFile(state.carrierPath, text({50, 60, 70}));
+    RecordingServices ui;
+    ASSERT_TRUE(IdentifyAndHandleCarrierFile(state, ui, false));
+    EXPECT_EQ(ui.pleaseWaitTexts, std::vector<std::string>{loadString(msg::kAnalyzingCarrier)});
+}
+
+TEST(Identify, MissingFileReportsTheIdentificationError)
+{
+    TempDir dir;
+    WizardState state;
+    state.carrierPath = dir.file("gone.bmp");
+    RecordingServices ui;
+    EXPECT_FALSE(IdentifyAndHandleCarrierFile(state, ui, false));
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kIdentifyFailed});
+}
+
+struct ConvertAnswerCase {
+    const char* name;
+    int bits;
+    int question;
+};
+
+void PrintTo(const ConvertAnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IdentifyConversion : public ::testing::TestWithParam<ConvertAnswerCase> {};
+
+TEST_P(IdentifyConversion, YesConvertsAndTheDescriptorSays24Bits)
+{
+    TempDir dir;
+    WizardState state;
+    state.carrierPath = dir.file("Picture.BMP");
+    writeFile(state.carrierPath, palettePicture(static_cast<std::uint16_t>(GetParam().bits), 5, 3));
+    RecordingServices ui;
+    ui.answers = {Answer::Yes};
+
+    ASSERT_TRUE(IdentifyAndHandleCarrierFile(state, ui, false));
+    EXPECT_EQ(ui.ids(), std::vector<int>{GetParam().question});
+    EXPECT_EQ(ui.messages[0].style.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(ui.pleaseWaitTexts, std::vector<std::string>{loadString(msg::kConvertingBitmap)});
+    EXPECT_FALSE(ui.pleaseWaitOpen);
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+    EXPECT_EQ(state.carrierKind, CarrierKind::Bitmap);
+    EXPECT_EQ(state.carrierBits, 24);
+    EXPECT_EQ(state.carrierHeaderSize, 64);
+    const Bytes converted = readFile(state.carrierPath);
+    EXPECT_EQ(state.carrierSize, static_cast<std::int64_t>(converted.size()));
+    EXPECT_EQ(converted.size(), 54u + 16 * 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, IdentifyConversion,
+                         ::testing::Values(ConvertAnswerCase{"FourBit", 4, msg::kAskConvert4BitBitmap},
+                                           ConvertAnswerCase{"EightBit", 8, msg::kAskConvert8BitBitmap}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(IdentifyConversion, FailedConversionIsReportedAndLeavesTheFile)
+{
+    TempDir dir;
+    WizardState state;
+    state.carrierPath = dir.file("p.bmp");
+    Bytes picture = palettePicture(8, 40, 40);
+    picture.resize(picture.size() - 100); // the last rows are missing
+    writeFile(state.carrierPath, picture);
+    RecordingServices ui;
+    ui.answers = {Answer::Yes};
+
+    EXPECT_FALSE(IdentifyAndHandleCarrierFile(state, ui, false));
+    EXPECT_EQ(ui.ids(), (std::vector<int>{msg::kAskConvert8BitBitmap, msg::kBitmapConversionFailed}));
+    EXPECT_EQ(readFile(state.carrierPath), picture);
+    EXPECT_FALSE(ui.pleaseWaitOpen);
+}
+
+} // namespace
