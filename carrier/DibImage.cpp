@@ -30,12 +30,14 @@ class BufferedWriter {
 public:
     explicit BufferedWriter(PosixFile& file) : file_(file) {}
 
-    void put(const std::uint8_t* data, std::size_t size)
+    // Room for `size` bytes (at most the buffer's size) that the caller fills at once.
+    std::uint8_t* reserve(std::size_t size)
     {
         if (used_ + size > buffer_.size())
             flush();
-        std::memcpy(buffer_.data() + used_, data, size);
+        std::uint8_t* at = buffer_.data() + used_;
         used_ += size;
+        return at;
     }
     bool flush()
     {
@@ -50,6 +52,33 @@ private:
     std::size_t used_ = 0;
     bool ok_ = true;
 };
+
+// Pixel x of a stored row: a whole byte at 8 bits; at 4 bits the high nibble for even x.
+template <unsigned Bits>
+unsigned pixelIndex(const std::uint8_t* row, std::uint64_t x)
+{
+    if constexpr (Bits == 8)
+        return row[x];
+    else
+        return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0Fu;
+}
+
+// Writes one row's blue, green, red bytes, in pieces that fit the writer's buffer.
+template <unsigned Bits>
+void writeRow(BufferedWriter& writer, const std::uint8_t* row, std::uint64_t width, const std::uint8_t* lookup)
+{
+    constexpr std::uint64_t kPixelsPerPiece = kWriteBuffer / kBytesPerPixel24;
+    for (std::uint64_t x = 0; x < width;) {
+        const std::uint64_t end = std::min(width, x + kPixelsPerPiece);
+        std::uint8_t* out = writer.reserve(static_cast<std::size_t>((end - x) * kBytesPerPixel24));
+        for (; x < end; ++x, out += kBytesPerPixel24) {
+            const std::uint8_t* color = lookup + pixelIndex<Bits>(row, x) * kBytesPerPixel24;
+            out[0] = color[0];
+            out[1] = color[1];
+            out[2] = color[2];
+        }
+    }
+}
 
 } // namespace
 
@@ -249,15 +278,14 @@ bool DibImage::writePicture(PosixFile& out) const
                     kBytesPerPixel24);
 
     BufferedWriter writer(out);
-    writer.put(headers.data(), headers.size());
-    const std::array<std::uint8_t, kRowAlignment> zeros{};
+    std::memcpy(writer.reserve(headers.size()), headers.data(), headers.size());
     for (std::uint64_t r = 0; r < rows; ++r) {
         const std::uint8_t* row = pixels() + r * inStride;
-        for (std::uint64_t x = 0; x < w; ++x) {
-            const unsigned index = bits == 8 ? row[x] : (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0Fu);
-            writer.put(&lookup[index * kBytesPerPixel24], kBytesPerPixel24);
-        }
-        writer.put(zeros.data(), static_cast<std::size_t>(padding));
+        if (bits == 8)
+            writeRow<8>(writer, row, w, lookup.data());
+        else
+            writeRow<4>(writer, row, w, lookup.data());
+        std::memset(writer.reserve(static_cast<std::size_t>(padding)), 0, static_cast<std::size_t>(padding));
     }
     return writer.flush();
 }
