@@ -1,0 +1,103 @@
+#include "JobSequences.h"
+
+#include "CarrierBackup.h"
+#include "CarrierStatus.h"
+#include "FileChecks.h"
+#include "HideJobs.h"
+#include "MessageIds.h"
+#include "Messages.h"
+#include "Wipe.h"
+
+namespace velmoran {
+namespace {
+
+int hideJobLabel(const WizardState& state)
+{
+    if (state.doHide == 0)
+        return msg::kStepCompressEncrypt;
+    return state.doEncrypt != 0 ? msg::kStepCompressHideEncrypt : msg::kStepCompressHide;
+}
+
+StepState chosen(bool yes)
+{
+    return yes ? StepState::Idle : StepState::NotChosen;
+}
+
+// Runs the job that the choices name; 1 when it ran to its end.
+int runChosenJob(WizardState& state, Services& ui)
+{
+    if (state.doHide != 0) {
+        // The data file and the carrier are one file when a link or a second name was
+        // put in place after the carrier page: hiding would destroy the data.
+        if (const int refused = checkCarrierAgainstData(state.carrierPath, state.dataPath)) {
+            showMessage(ui, refused, kPageMessage);
+            return 0;
+        }
+        if (state.carrierKind == CarrierKind::Text)
+            return hideInTextCarrier(state, ui, state.carrierPath, state.dataPath, state.password);
+        return hideInBinaryCarrier(state, ui, state.carrierPath, state.dataPath, state.password);
+    }
+    if (state.doEncrypt != 0) {
+        // Creating the ".vef" truncates it: never when it is the data file.
+        if (const int refused = checkEncryptedFileName(state.carrierPath, state.dataPath)) {
+            showMessage(ui, refused, kPageMessage);
+            return 0;
+        }
+        return encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password);
+    }
+    return 0;
+}
+
+} // namespace
+
+JobOutcome runHideJob(WizardState& state, Services& ui)
+{
+    const bool hiding = state.doHide != 0;
+    // In encrypt-only mode carrierPath names the ".vef" about to be written: backing it up
+    // or stamping an older file's times on it would be wrong, whatever the carrier page
+    // left in these flags.
+    const bool backup = hiding && state.doBackup != 0;
+    const bool keepTimes = hiding && state.keepCarrierTimes != 0;
+    const bool wipe = state.doWipe != 0;
+
+    ui.setStepLabel(hideJobLabel(state));
+    ui.beginJobSteps(JobSide::Hide);
+    ui.setStepState(JobStep::Backup, chosen(backup));
+    ui.setStepState(JobStep::Job, StepState::Idle);
+    ui.setStepState(JobStep::Wipe, chosen(wipe));
+
+    CarrierStatus status;
+    if (keepTimes)
+        status = saveCarrierStatus(state.carrierPath);
+
+    if (backup) {
+        ui.setStepState(JobStep::Backup, StepState::Running);
+        ui.pumpMessages();
+        backupCarrier(state, ui);
+        ui.setStepState(JobStep::Backup, StepState::Idle);
+    }
+
+    JobOutcome outcome;
+    ui.setStepState(JobStep::Job, StepState::Running);
+    outcome.jobDone = runChosenJob(state, ui) == 1;
+    ui.setStepState(JobStep::Job, StepState::Idle);
+
+    // A failed job keeps the data file: it may be the only copy of what was not hidden.
+    if (wipe && outcome.jobDone) {
+        ui.setStepState(JobStep::Wipe, StepState::Running);
+        ui.pumpMessages();
+        if (wipeFile(state.dataPath, ui) != 1) {
+            showMessage(ui, msg::kDataWipeFailed);
+            outcome.wipeFailed = true;
+        }
+        ui.setStepState(JobStep::Wipe, StepState::Idle);
+    }
+
+    if (keepTimes)
+        restoreCarrierStatus(state.carrierPath, status);
+
+    ui.finishJobSteps();
+    return outcome;
+}
+
+} // namespace velmoran

@@ -1,0 +1,93 @@
+#include "InputChecks.h"
+
+#include "FormatConstants.h"
+#include "MessageIds.h"
+#include "Messages.h"
+
+namespace velmoran {
+namespace {
+
+constexpr std::size_t kMinPasswordCharacters = 5;
+
+// Characters as the user typed them: every UTF-8 byte that does not continue a character.
+std::size_t characterCount(const std::string& text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+int checkNewPassword(const std::string& password, const std::string& confirmation)
+{
+    if (password != confirmation)
+        return msg::kPasswordsDiffer;
+    if (characterCount(password) < kMinPasswordCharacters)
+        return msg::kPasswordTooShort;
+    return 0;
+}
+
+int checkUnhidePassword(const WizardState& state, const std::string& password)
+{
+    return state.doEncrypt != 0 && password.empty() ? msg::kPasswordEmpty : 0;
+}
+
+int checkHeaderSize(std::int64_t headerSize, std::int64_t carrierSize)
+{
+    return headerSize < 0 || headerSize >= carrierSize ? msg::kHeaderSizeInvalid : 0;
+}
+
+int vefHeaderMessage(const VefHeaderCheck& check)
+{
+    switch (check.status) {
+    case VefHeaderStatus::Valid:
+        return 0;
+    case VefHeaderStatus::OpenFailed:
+        return msg::kUnhideFileUnreadable;
+    case VefHeaderStatus::NotVef:
+        return msg::kNotAVefFile;
+    case VefHeaderStatus::WrongVersion:
+        return msg::kVefVersionUnsupported;
+    }
+    return msg::kNotAVefFile;
+}
+
+std::string vefHeaderMessageText(const VefHeaderCheck& check)
+{
+    const int id = vefHeaderMessage(check);
+    if (id != msg::kVefVersionUnsupported)
+        return loadString(id);
+    return formatMessage(id, static_cast<int>(check.major), static_cast<int>(check.minor),
+                         static_cast<int>(kVefFormatMajor), static_cast<int>(kVefFormatMinor));
+}
+
+int probePasswordNeed(WizardState& state)
+{
+    const auto check = probeCheckValue(state);
+    if (!check)
+        return msg::kCarrierOpenFailed;
+    state.doEncrypt = *check == kNoPasswordCheck ? 0 : 1;
+    return 0;
+}
+
+int hiddenHeaderMessage(HiddenHeaderOutcome outcome)
+{
+    switch (outcome) {
+    case HiddenHeaderOutcome::Done:
+        return 0;
+    case HiddenHeaderOutcome::OpenFailed:
+        return msg::kUnhideSourceOpenFailed;
+    case HiddenHeaderOutcome::ReopenFailed:
+        return msg::kCarrierOpenFailed;
+    case HiddenHeaderOutcome::WrongPassword:
+        return msg::kWrongPassword;
+    case HiddenHeaderOutcome::Damaged:
+        return msg::kHiddenDataDamaged;
+    }
+    return msg::kHiddenDataDamaged;
+}
+
+} // namespace velmoran

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "HeaderReader.h"
+#include "VefFormat.h"
+#include "WizardState.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velmoran {
+
+// The checks of the pages' other inputs, in the same style as FileChecks.h: each returns
+// the string-table number of the message to show, or 0 when the input passes.
+
+// A new password and its repetition: different (byte by byte) 144, before shorter than
+// five bytes 143.
+int checkNewPassword(const std::string& password, const std::string& confirmation);
+
+// The password to unhide with: empty while the source needs one (doEncrypt) 1062.
+int checkUnhidePassword(const WizardState& state, const std::string& password);
+
+// The header size of an unsupported carrier: below 0 or not below the carrier's length 189.
+int checkHeaderSize(std::int64_t headerSize, std::int64_t carrierSize);
+
+// The ".vef" header of a source to unhide: unreadable 1059, not a ".vef" 122, another
+// version 121 (its text needs the numbers: vefHeaderMessageText).
+int vefHeaderMessage(const VefHeaderCheck& check);
+std::string vefHeaderMessageText(const VefHeaderCheck& check);
+
+// Reads the plain check value of the carrier in the state and sets doEncrypt: clear only
+// for 42, data written without a password. The carrier cannot be read 124.
+int probePasswordNeed(WizardState& state);
+
+// The message of a readHiddenHeader outcome: 1063 unreadable, 124 unreadable as a
+// carrier, 1064 wrong password, 1105 damaged.
+int hiddenHeaderMessage(HiddenHeaderOutcome outcome);
+
+} // namespace velmoran

@@ -1,0 +1,59 @@
+#include "JobSequences.h"
+
+#include "FileChecks.h"
+#include "MessageIds.h"
+#include "Messages.h"
+#include "UnhideJobs.h"
+#include "Wipe.h"
+
+namespace velmoran {
+namespace {
+
+// Runs the unhide job for the source's kind; true when it ran to its end.
+bool runChosenJob(WizardState& state, Services& ui)
+{
+    // Creating the restored file truncates it: never when it is the source being read,
+    // also when a link or a second name was put in place after the restore-name page.
+    if (const int refused = checkRestoreAgainstSource(state)) {
+        showMessage(ui, refused, kPageMessage);
+        return false;
+    }
+    if (state.isEncryptedFile != 0)
+        return decryptFromFile(state, ui);
+    if (state.carrierKind == CarrierKind::Text)
+        return unhideFromTextCarrier(state, ui);
+    return unhideFromBinaryCarrier(state, ui);
+}
+
+} // namespace
+
+JobOutcome runUnhideJob(WizardState& state, Services& ui)
+{
+    const bool wipe = state.doWipe != 0;
+
+    ui.setStepLabel(state.isEncryptedFile != 0 ? msg::kStepDecompressDecrypt : msg::kStepDecompressDecryptUnhide);
+    ui.beginJobSteps(JobSide::Unhide);
+    ui.setStepState(JobStep::Job, StepState::Idle);
+    ui.setStepState(JobStep::Wipe, wipe ? StepState::Idle : StepState::NotChosen);
+
+    JobOutcome outcome;
+    ui.setStepState(JobStep::Job, StepState::Running);
+    outcome.jobDone = runChosenJob(state, ui);
+    ui.setStepState(JobStep::Job, StepState::Idle);
+
+    // The source is wiped only once everything was restored from it.
+    if (wipe && outcome.jobDone) {
+        ui.setStepState(JobStep::Wipe, StepState::Running);
+        ui.pumpMessages();
+        if (wipeFile(state.carrierPath, ui) != 1) {
+            showMessage(ui, msg::kCarrierWipeFailed);
+            outcome.wipeFailed = true;
+        }
+        ui.setStepState(JobStep::Wipe, StepState::Idle);
+    }
+
+    ui.finishJobSteps();
+    return outcome;
+}
+
+} // namespace velmoran
