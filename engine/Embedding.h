@@ -11,6 +11,7 @@ enum class EmbedResult {
     Done = 0,
     TextCountNotOne = 1, // text mode carries exactly one byte per line; nothing was done
     BufferTooShort = 2,  // sample mode needs bits * count buffer bytes; nothing was done
+    UnsupportedWidth = 3, // sample mode with a width other than 8, 16, 24 or 32; nothing was done
 };
 
 // Sample mode (bits 8, 16, 24 or 32): frame byte i occupies buffer bytes

@@ -58,6 +58,18 @@ TEST(Embedding, BufferLengthLimitIsExact)
     EXPECT_EQ(extractBytes(buf.data(), 47, 16, out, 3), EmbedResult::BufferTooShort);
 }
 
+TEST(Embedding, OtherSampleWidthsAreRefused)
+{
+    std::vector<std::uint8_t> buf(64, 0x33);
+    const std::uint8_t data = 0xFF;
+    std::uint8_t out = 0;
+    for (int bits : {0, 4, 12, 40}) {
+        EXPECT_EQ(embedBytes(buf.data(), buf.size(), bits, &data, 1), EmbedResult::UnsupportedWidth) << bits;
+        EXPECT_EQ(extractBytes(buf.data(), buf.size(), bits, &out, 1), EmbedResult::UnsupportedWidth) << bits;
+    }
+    EXPECT_EQ(buf, std::vector<std::uint8_t>(64, 0x33));
+}
+
 TEST(Embedding, ManyBytesRoundTripInEveryWidth)
 {
     std::vector<std::uint8_t> data(256);

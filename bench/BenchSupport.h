@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Services.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A user interface that shows nothing: the jobs' messages are collected so that a
+// failed run is noticed, progress and pumps cost nothing.
+class QuietServices : public velmoran::Services {
+public:
+    std::vector<int> shown;
+    void showMessage(int id, const std::string&, velmoran::MessageStyle) override { shown.push_back(id); }
+    bool askYesNo(int id, const std::string&, velmoran::MessageStyle) override
+    {
+        shown.push_back(id);
+        return false;
+    }
+    velmoran::Answer askYesNoCancel(int id, const std::string&, velmoran::MessageStyle) override
+    {
+        shown.push_back(id);
+        return velmoran::Answer::Cancel;
+    }
+    void setProgress(int, std::uint64_t) override {}
+    void pumpMessages() override {}
+    void setWaitCursor(bool) override {}
+    void showPleaseWait(const std::string&) override {}
+    void hidePleaseWait() override {}
+    void setStepLabel(int) override {}
+    void beginJobSteps(velmoran::JobSide) override {}
+    void setStepState(velmoran::JobStep, velmoran::StepState) override {}
+    void finishJobSteps() override {}
+};
+
+// Seconds of the fastest of `runs` calls of `work`; `prepare` runs untimed before each.
+template <typename Prepare, typename Work>
+double fastest(int runs, Prepare prepare, Work work)
+{
+    double best = 1e30;
+    for (int k = 0; k < runs; ++k) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// Files the benchmarks work on.
+void writeMixedFile(const std::string& path, std::uint64_t size, std::uint32_t seed);
+void writeBitmap24(const std::string& path, std::uint32_t width, std::uint32_t height);
+void writeText(const std::string& path, std::uint64_t lines);
+
+} // namespace bench
