@@ -45,8 +45,7 @@ private:
 };
 
 // Seconds of the fastest of `runs` calls of `work`; `prepare` runs untimed before each.
-template <typename Prepare, typename Work>
-double fastest(int runs, Prepare prepare, Work work)
+template <typename Prepare, typename Work> double fastest(int runs, Prepare prepare, Work work)
 {
     double best = 1e30;
     for (int k = 0; k < runs; ++k) {
@@ -124,8 +123,8 @@ void writePicture8(const std::string& path, std::uint32_t width)
 
 void report(const char* what, double seconds, double floor)
 {
-    std::printf("carrier: %-44s %9.2f ms   floor (one read) %8.2f ms   ratio %6.2f\n", what, seconds * 1e3,
-                floor * 1e3, seconds / floor);
+    std::printf("carrier: %-44s %9.2f ms   floor (one read) %8.2f ms   ratio %6.2f\n", what, seconds * 1e3, floor * 1e3,
+                seconds / floor);
 }
 
 } // namespace
@@ -160,8 +159,8 @@ void runCarrierBenchmarks(bool quick)
             image.LoadDib(picture);
             converted = converted && image.ConvertTo24Bit(picture) == ConvertResult::Done;
         });
-    const std::string convertName = "conversion of a " + std::to_string(side) + "x" + std::to_string(side) +
-                                    " 8-bit picture";
+    const std::string convertName =
+        "conversion of a " + std::to_string(side) + "x" + std::to_string(side) + " 8-bit picture";
     report(convertName.c_str(), conversion, pictureFloor);
     if (!converted)
         std::printf("carrier: the conversion FAILED\n");

@@ -11,9 +11,9 @@ namespace velmoran {
 struct CarrierDescriptor {
     std::uint8_t bitsPerSample = 0; // one payload bit per sample; 0 selects the text mode
     CarrierKind kind = CarrierKind::None;
-    std::int64_t size = 0;          // file length in bytes; for a text carrier its line count
-    std::int64_t longestLine = 0;   // text carriers: the longest line as ScanTextLines measures it
-    std::int64_t headerSize = 0;    // offset of the first sample; bytes before it are never touched
+    std::int64_t size = 0;        // file length in bytes; for a text carrier its line count
+    std::int64_t longestLine = 0; // text carriers: the longest line as ScanTextLines measures it
+    std::int64_t headerSize = 0;  // offset of the first sample; bytes before it are never touched
 };
 
 enum class CarrierVerdict {

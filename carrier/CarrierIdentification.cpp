@@ -95,8 +95,8 @@ bool IdentifyAndHandleCarrierFile(WizardState& state, Services& ui, bool unhidin
         store(state, d);
         if (unhiding)
             return true;
-        switch (ui.askYesNoCancel(msg::kAskConvert8BitBitmap, loadString(msg::kAskConvert8BitBitmap),
-                                  kConvertQuestion)) {
+        switch (
+            ui.askYesNoCancel(msg::kAskConvert8BitBitmap, loadString(msg::kAskConvert8BitBitmap), kConvertQuestion)) {
         case Answer::Cancel:
             return false;
         case Answer::No:

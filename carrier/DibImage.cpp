@@ -54,8 +54,7 @@ private:
 };
 
 // Pixel x of a stored row: a whole byte at 8 bits; at 4 bits the high nibble for even x.
-template <unsigned Bits>
-unsigned pixelIndex(const std::uint8_t* row, std::uint64_t x)
+template <unsigned Bits> unsigned pixelIndex(const std::uint8_t* row, std::uint64_t x)
 {
     if constexpr (Bits == 8)
         return row[x];
@@ -300,7 +299,8 @@ ConvertResult DibImage::ConvertTo24Bit(const std::string& path)
         return ConvertResult::UnsupportedBitCount;
     if (!hasAllRows())
         return ConvertResult::PixelDataShort;
-    const std::uint64_t outSize = kConvertedHeadersSize + rowStride(static_cast<std::uint64_t>(width()), 24) * rowCount();
+    const std::uint64_t outSize =
+        kConvertedHeadersSize + rowStride(static_cast<std::uint64_t>(width()), 24) * rowCount();
     if (outSize > UINT32_MAX)
         return ConvertResult::TooLarge;
 

@@ -108,8 +108,8 @@ std::vector<std::vector<Bgr>> decodePaletteBmp(const std::vector<std::uint8_t>& 
     for (std::int64_t r = 0; r < (height < 0 ? -height : height); ++r) {
         std::vector<Bgr> row;
         for (std::int64_t x = 0; x < width; ++x) {
-            const std::uint8_t byte = f.at(pixels + static_cast<std::size_t>(r) * stride +
-                                           static_cast<std::size_t>(bits == 8 ? x : x / 2));
+            const std::uint8_t byte =
+                f.at(pixels + static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(bits == 8 ? x : x / 2));
             std::size_t index = bits == 8 ? byte : (x % 2 == 0 ? byte >> 4 : byte & 15);
             if (index >= colors)
                 index = 0; // what the conversion promises for an index beyond the table

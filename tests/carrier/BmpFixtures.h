@@ -11,13 +11,13 @@ using Bgr = std::array<std::uint8_t, 3>;
 // The description of a small palette picture, written byte by byte by buildBmp.
 struct BmpSpec {
     std::int32_t width = 0;
-    std::int32_t height = 0;     // negative: rows stored top down
+    std::int32_t height = 0; // negative: rows stored top down
     std::uint16_t bits = 8;
     bool fileHeader = true;      // false: a bare DIB starting with its info header
     std::uint32_t infoSize = 40; // 12 for the core header; larger for the newer headers
     std::uint32_t colorsUsed = 0;
     std::uint32_t compression = 0;
-    std::vector<Bgr> palette{};   // written as the colour table
+    std::vector<Bgr> palette{};                    // written as the colour table
     std::vector<std::vector<std::uint8_t>> rows{}; // palette indices, in stored order
 };
 

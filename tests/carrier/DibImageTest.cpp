@@ -1,9 +1,9 @@
 // Proves that palette pictures of every stored form are rewritten as 24-bit pictures with
 // the right colours, and that a conversion that cannot finish leaves the original file
 // exactly as it was.
+#include "DibImage.h"
 #include "BmpFixtures.h"
 #include "ChildProcess.h"
-#include "DibImage.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -92,8 +92,7 @@ const ConvertCase kConvertCases[] = {
     makeCase("FourBitFiveWide", {.width = 5, .height = 2, .bits = 4}, 16),
     makeCase("BareDib", {.width = 3, .height = 2, .bits = 8, .fileHeader = false}, 12),
     makeCase("CoreHeader", {.width = 5, .height = 3, .bits = 8, .infoSize = 12}, 16),
-    makeCase("CoreHeaderBareFourBit", {.width = 5, .height = 2, .bits = 4, .fileHeader = false, .infoSize = 12},
-             16),
+    makeCase("CoreHeaderBareFourBit", {.width = 5, .height = 2, .bits = 4, .fileHeader = false, .infoSize = 12}, 16),
     makeCase("SixteenColoursAtEightBits", {.width = 7, .height = 2, .bits = 8, .colorsUsed = 16}, 24),
     makeCase("TopDown", {.width = 4, .height = -3, .bits = 8}, 12),
     makeCase("LongInfoHeader", {.width = 3, .height = 2, .bits = 8, .infoSize = 124}, 12),

@@ -40,12 +40,12 @@ Bytes wav(unsigned bits, char magic = 'W')
     b.push_back(static_cast<std::uint8_t>(magic));
     put(b, "AVEfmt ");
     putLe(b, 16, 4);
-    putLe(b, 1, 2);             // PCM
-    putLe(b, 1, 2);             // mono
+    putLe(b, 1, 2); // PCM
+    putLe(b, 1, 2); // mono
     putLe(b, 8000, 4);
     putLe(b, 8000 * bits / 8, 4);
     putLe(b, bits / 8, 2);
-    putLe(b, bits, 2);          // bytes 34 and 35
+    putLe(b, bits, 2); // bytes 34 and 35
     put(b, "data");
     putLe(b, 200, 4);
     b.resize(b.size() + 200, 0x80);
@@ -77,8 +77,8 @@ Bytes bmpHeader(unsigned bits, std::uint32_t compression = 0, char magic = 'B')
     putLe(b, 4, 4);
     putLe(b, 4, 4);
     putLe(b, 1, 2);
-    putLe(b, bits, 2);          // bytes 28 and 29
-    putLe(b, compression, 4);   // byte 30 on
+    putLe(b, bits, 2);        // bytes 28 and 29
+    putLe(b, compression, 4); // byte 30 on
     b.resize(300, 0);
     return b;
 }
@@ -130,6 +130,7 @@ void PrintTo(const AnalysisCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// clang-format off
 const AnalysisCase kAnalysis[] = {
     {"Wav1Bit", "s.wav", wav(1), CarrierVerdict::BadWav, CarrierKind::Wav, 1, 64},
     {"Wav4BitAdpcm", "s.wav", wav(4), CarrierVerdict::BadWav, CarrierKind::Wav, 4, 64},
@@ -164,6 +165,7 @@ const AnalysisCase kAnalysis[] = {
     {"UnknownName", "data.bin", wav(16), CarrierVerdict::NotRecognized, CarrierKind::None, 0, 0},
     {"Only99Bytes", "p.bmp", Bytes(99, 'x'), CarrierVerdict::NotRecognized, CarrierKind::None, 0, 0},
 };
+// clang-format on
 
 class Analysis : public ::testing::TestWithParam<AnalysisCase> {};
 
@@ -227,12 +229,12 @@ struct IdentifyCase {
     bool unhiding;
     std::vector<Answer> answers;
     bool result;
-    std::vector<int> shown;   // message and question numbers, in order
-    bool stored;              // whether the descriptor reached the state
+    std::vector<int> shown; // message and question numbers, in order
+    bool stored;            // whether the descriptor reached the state
     CarrierKind kind;
     int bits;
     std::int64_t headerSize;
-    std::int64_t size;        // -1: the file's length
+    std::int64_t size; // -1: the file's length
 };
 
 void PrintTo(const IdentifyCase& c, std::ostream* os)
@@ -240,6 +242,7 @@ void PrintTo(const IdentifyCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// clang-format off
 const IdentifyCase kIdentify[] = {
     {"Bitmap24", "p.bmp", bmpHeader(24), false, {}, true, {}, true, CarrierKind::Bitmap, 24, 64, -1},
     {"Wave16", "s.WAV", wav(16), false, {}, true, {}, true, CarrierKind::Wav, 16, 64, -1},
@@ -265,6 +268,7 @@ const IdentifyCase kIdentify[] = {
      true, CarrierKind::Bitmap, 8, 1088, -1},
     {"EightBitOnUnhide", "p.bmp", palettePicture(8), true, {}, true, {}, true, CarrierKind::Bitmap, 8, 1088, -1},
 };
+// clang-format on
 
 class Identify : public ::testing::TestWithParam<IdentifyCase> {};
 

@@ -1,8 +1,8 @@
 // Proves the text test on a file's first 500 bytes and the 240-byte window rule of the
 // line scan, including that reading the file in one buffered pass counts exactly what a
 // window-by-window reading counts.
-#include "TempDir.h"
 #include "TextCarrier.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

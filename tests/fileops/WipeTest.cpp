@@ -1,11 +1,11 @@
 // Proves that a wipe overwrites a file up to the end of its last file-system block three
 // times and deletes it, and that every refusal or failure leaves the file in place and
 // says so.
+#include "Wipe.h"
 #include "ChildProcess.h"
 #include "MessageIds.h"
 #include "RecordingServices.h"
 #include "TempDir.h"
-#include "Wipe.h"
 
 #include <gtest/gtest.h>
 
