@@ -12,13 +12,11 @@ void clearSecrets(WizardState& state)
     wipeString(state.carrierFileName);
     wipeString(state.password);
     secureZero(&state.cipher, sizeof state.cipher);
+    state.dataOffset = -1;
+    state.carrierSize = -1;
+    state.originalSize = -1;
+    state.carrierBits = 255;
     state.carrierKind = CarrierKind::NoCarrier;
-    state.carrierBits = 0;
-    state.carrierHeaderSize = 0;
-    state.carrierSize = 0;
-    state.originalSize = 0;
-    state.compressedSize = 0;
-    state.dataOffset = 0;
 }
 
 } // namespace velmoran
