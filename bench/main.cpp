@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+void runCarrierBenchmarks(bool quick);
+
 namespace fs = std::filesystem;
 using namespace velmoran;
 using bench::fastest;
@@ -266,6 +268,7 @@ int main(int argc, char** argv)
         textRatios(s, 64 << 10, 100000, runs);
         memoryFigures();
     }
+    runCarrierBenchmarks(quick);
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;
 }
