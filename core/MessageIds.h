@@ -212,4 +212,13 @@ inline constexpr int kSampleWidthUnsupported = 1108;  // %i bits
 inline constexpr int kWipeWriteFailed = 1200;         // %s path, %s reason
 inline constexpr int kWipeDeleteFailed = 1201;        // %s path, %s reason
 
+// Command-line tool: what a script must give in place of a question or a prompt.
+inline constexpr int kCliPasswordNeeded = 1300;
+inline constexpr int kCliPasswordUnreadable = 1301;    // %s where it was read from
+inline constexpr int kCliPasswordTooLong = 1302;       // %i longest line in bytes
+inline constexpr int kCliAnswerConvert = 1303;
+inline constexpr int kCliAnswerGeometry = 1304;
+inline constexpr int kCliAnswerOverwrite = 1305;       // %s path
+inline constexpr int kCli4BitNotConverted = 1306;
+
 } // namespace velmoran::msg

@@ -230,6 +230,14 @@ constexpr Entry kTable[] = {
 
     {1200, "The file \"%s\" could not be overwritten (%s). It was not deleted."},
     {1201, "The file \"%s\" was overwritten but could not be deleted (%s)."},
+
+    {1300, "A password is needed: give --password-file FILE or --password-stdin, or run velmoran-cli on a terminal."},
+    {1301, "The password could not be read from \"%s\"."},
+    {1302, "The first line of the password input is longer than %i bytes."},
+    {1303, "This picture needs an answer to the question above: give --convert or --no-convert."},
+    {1304, "This carrier is of an unsupported format: give its geometry with --bits N --header N."},
+    {1305, "The file \"%s\" already exists: give --force to overwrite it."},
+    {1306, "A picture with 16 colors can only carry hidden data after a conversion to 24 bits (--convert)."},
 };
 
 } // namespace

@@ -1,0 +1,108 @@
+#include "CommandSupport.h"
+
+#include "CarrierBackup.h"
+#include "FormatConstants.h"
+#include "InputChecks.h"
+#include "MessageIds.h"
+#include "Messages.h"
+
+#include <cctype>
+#include <unistd.h>
+
+namespace velmoran::cli {
+namespace {
+
+constexpr MessageStyle kQuestion{MessageCaption::Title, MessageIcon::Question};
+
+// The decimal value of the leading digits, as the header-size field reads it ("12abc"
+// is 12, no digits is 0); nothing when it does not fit.
+std::optional<std::int64_t> leadingNumber(const std::string& text)
+{
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            break;
+        if (value > (INT64_MAX - 9) / 10)
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::optional<int> askGeometry(WizardState& state, TerminalServices& ui, int headerEmptyId)
+{
+    std::string line;
+    if (!ui.promptLine(loadString(msg::kAskBitDepth) + " (8, 16, 24, 32)", line))
+        return kExitFailed;
+    const auto bits = leadingNumber(line);
+    if (!bits || !isSampleWidth(static_cast<int>(*bits))) {
+        const int shown = bits && *bits < 1000 ? static_cast<int>(*bits) : 0;
+        ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, shown), kJobMessage);
+        return kExitFailed;
+    }
+    if (!ui.promptLine(loadString(msg::kAskHeaderSize), line))
+        return kExitFailed;
+    if (line.empty())
+        return refuse(ui, headerEmptyId);
+    const auto header = leadingNumber(line);
+    if (!header)
+        return refuse(ui, msg::kHeaderSizeInvalid);
+    state.carrierBits = static_cast<std::uint8_t>(*bits);
+    state.carrierHeaderSize = *header;
+    return std::nullopt;
+}
+
+} // namespace
+
+TerminalServices makeServices(const CommonOptions& options)
+{
+    const bool interactive = ::isatty(STDIN_FILENO) == 1 && !options.passwordStdin;
+    const bool progress = ::isatty(STDERR_FILENO) == 1 && !options.quiet;
+    return TerminalServices(interactive, progress);
+}
+
+std::optional<int> refuse(TerminalServices& ui, int id)
+{
+    if (id == 0)
+        return std::nullopt;
+    showMessage(ui, id);
+    return kExitFailed;
+}
+
+std::optional<int> settleUnsupported(WizardState& state, TerminalServices& ui, const GeometryOptions& geometry,
+                                     int questionId, int headerEmptyId)
+{
+    if (geometry.given()) {
+        state.carrierBits = static_cast<std::uint8_t>(geometry.bits);
+        state.carrierHeaderSize = geometry.header;
+    } else if (ui.interactive()) {
+        if (!ui.askYesNo(questionId, formatMessage(questionId, state.carrierPath), kQuestion))
+            return kExitFailed;
+        if (const auto stop = askGeometry(state, ui, headerEmptyId))
+            return stop;
+    } else {
+        showMessage(ui, msg::kCliAnswerGeometry);
+        return kExitUsage;
+    }
+    return refuse(ui, checkHeaderSize(state.carrierHeaderSize, state.carrierSize));
+}
+
+std::optional<int> confirmOverwrite(TerminalServices& ui, const std::string& path, bool force)
+{
+    if (force || !fileExists(path))
+        return std::nullopt;
+    if (ui.interactive()) {
+        if (ui.askYesNo(msg::kAskOverwriteFile, loadString(msg::kAskOverwriteFile), kPageMessage))
+            return std::nullopt;
+        return kExitFailed;
+    }
+    ui.showMessage(msg::kCliAnswerOverwrite, formatMessage(msg::kCliAnswerOverwrite, path), kJobMessage);
+    return kExitUsage;
+}
+
+int refusedStatus(const TerminalServices& ui)
+{
+    return ui.unanswered() ? kExitUsage : kExitFailed;
+}
+
+} // namespace velmoran::cli

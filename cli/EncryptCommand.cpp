@@ -1,0 +1,74 @@
+#include "EncryptCommand.h"
+
+#include "CommandSupport.h"
+#include "FileChecks.h"
+#include "JobSequences.h"
+#include "Paths.h"
+#include "PasswordInput.h"
+#include "VefFormat.h"
+
+#include <CLI/CLI.hpp>
+
+namespace velmoran::cli {
+namespace {
+
+constexpr const char* kVefExtension = ".vef";
+
+} // namespace
+
+CLI::App* EncryptCommand::setUp(CLI::App& app)
+{
+    CLI::App* sub = app.add_subcommand("encrypt", "Write DATA as a Velmoran Encrypted File (.vef)");
+    sub->add_option("DATA", data_, "The file to encrypt")->required();
+    sub->add_option("-o,--output", out_,
+                    "The file to write; \".vef\" is added when the name holds none. Default: DATA's name + \".vef\" "
+                    "in the current folder")
+        ->type_name("OUT");
+    sub->add_flag("--wipe", wipe_, "Wipe DATA after it was encrypted successfully");
+    sub->add_flag("-f,--force", force_, "Overwrite an existing OUT");
+    addCommonOptions(*sub, common_);
+    return sub;
+}
+
+int EncryptCommand::execute()
+{
+    TerminalServices ui = makeServices(common_);
+    WizardState state;
+    const int status = run(state, ui);
+    clearSecrets(state);
+    return status;
+}
+
+int EncryptCommand::run(WizardState& state, TerminalServices& ui)
+{
+    state.doHide = 0;
+    state.doEncrypt = 1;
+    state.doWipe = wipe_ ? 1 : 0;
+    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize)))
+        return *stop;
+    state.dataPath = data_;
+    state.dataFileName = fileNameOf(data_);
+
+    // As on the name page: a name without ".vef" anywhere gets it appended, so that the
+    // unhide side recognises the file by its name.
+    // The name as given is checked too: "-o DATA" is refused, not turned into DATA.vef.
+    if (const auto stop = refuse(ui, out_.empty() ? 0 : checkEncryptedFileName(out_, state.dataPath)))
+        return *stop;
+    std::string out = out_.empty() ? state.dataFileName + kVefExtension : out_;
+    if (!hasVefName(out))
+        out += kVefExtension;
+    if (const auto stop = refuse(ui, checkEncryptedFileName(out, state.dataPath)))
+        return *stop;
+    if (const auto stop = confirmOverwrite(ui, out, force_))
+        return *stop;
+    state.carrierPath = out;
+    state.carrierFileName = fileNameOf(out);
+
+    if (const int status = readPassword(common_, ui, PasswordUse::Choose, state.password); status != kExitDone)
+        return status;
+
+    const JobOutcome outcome = runHideJob(state, ui);
+    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+}
+
+} // namespace velmoran::cli

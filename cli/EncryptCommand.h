@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Command.h"
+#include "TerminalServices.h"
+#include "WizardState.h"
+
+namespace velmoran::cli {
+
+// velmoran-cli encrypt DATA [-o OUT]: writes DATA, compressed and enciphered, as a ".vef".
+class EncryptCommand : public Command {
+public:
+    CLI::App* setUp(CLI::App& app) override;
+    int execute() override;
+
+private:
+    int run(WizardState& state, TerminalServices& ui);
+
+    CommonOptions common_;
+    std::string data_;
+    std::string out_;
+    bool wipe_ = false;
+    bool force_ = false;
+};
+
+} // namespace velmoran::cli

@@ -1,0 +1,111 @@
+#include "HideCommand.h"
+
+#include "Capacity.h"
+#include "CarrierIdentification.h"
+#include "CommandSupport.h"
+#include "FileChecks.h"
+#include "JobSequences.h"
+#include "MessageIds.h"
+#include "Messages.h"
+#include "Paths.h"
+#include "PasswordInput.h"
+
+#include <CLI/CLI.hpp>
+
+namespace velmoran::cli {
+
+CLI::App* HideCommand::setUp(CLI::App& app)
+{
+    CLI::App* sub = app.add_subcommand("hide", "Hide DATA inside CARRIER, changing CARRIER in place");
+    sub->add_option("DATA", data_, "The file to hide")->required();
+    sub->add_option("CARRIER", carrier_, "The carrier: BMP/DIB, WAV, VOC, text/HTML, or any file with --bits/--header")
+        ->required();
+    sub->add_flag("--no-password", noPassword_, "Hide without a password: anyone with this tool can unhide DATA");
+    sub->add_flag("--wipe", wipe_, "Wipe DATA after it was hidden successfully");
+    sub->add_flag("--backup", backup_, "First copy CARRIER to \"Copy of CARRIER\" beside it");
+    sub->add_flag("-y,--yes", yes_, "Replace an existing backup (by default it is kept)");
+    sub->add_flag("--touch", touch_, "Let the carrier's date and time change (by default they are kept)");
+    auto* convert = sub->add_flag("--convert", convert_, "Convert a 4-bit or 8-bit BMP carrier to 24 bits");
+    auto* noConvert = sub->add_flag("--no-convert", noConvert_, "Keep an 8-bit BMP carrier as it is");
+    convert->excludes(noConvert);
+    addGeometryOptions(*sub, geometry_);
+    addCommonOptions(*sub, common_);
+    return sub;
+}
+
+int HideCommand::execute()
+{
+    TerminalServices ui = makeServices(common_);
+    if (convert_ || noConvert_) {
+        ui.presetAnswer(msg::kAskConvert4BitBitmap, convert_ ? Answer::Yes : Answer::No);
+        ui.presetAnswer(msg::kAskConvert8BitBitmap, convert_ ? Answer::Yes : Answer::No);
+    }
+    ui.hintFor(msg::kAskConvert4BitBitmap, msg::kCliAnswerConvert);
+    ui.hintFor(msg::kAskConvert8BitBitmap, msg::kCliAnswerConvert);
+    if (yes_)
+        ui.presetAnswer(msg::kAskOverwriteBackup, Answer::Yes);
+
+    WizardState state;
+    const int status = run(state, ui);
+    clearSecrets(state);
+    return status;
+}
+
+int HideCommand::run(WizardState& state, TerminalServices& ui)
+{
+    // The data-file page.
+    state.doHide = 1;
+    state.doEncrypt = noPassword_ ? 0 : 1;
+    state.doWipe = wipe_ ? 1 : 0;
+    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize)))
+        return *stop;
+    state.dataPath = data_;
+    state.dataFileName = fileNameOf(data_);
+
+    // The carrier page's checks that touch no file come before the password is asked.
+    state.doBackup = backup_ ? 1 : 0;
+    state.keepCarrierTimes = touch_ ? 0 : 1;
+    if (const auto stop = refuse(ui, checkCarrierFile(carrier_)))
+        return *stop;
+    state.carrierPath = carrier_;
+    state.carrierFileName = fileNameOf(carrier_);
+    if (const auto stop = refuse(ui, checkCarrierAgainstData(state.carrierPath, state.dataPath)))
+        return *stop;
+
+    // The password page, before identification may convert the carrier.
+    if (state.doEncrypt != 0) {
+        if (const int status = readPassword(common_, ui, PasswordUse::Choose, state.password); status != kExitDone)
+            return status;
+    }
+
+    if (const int status = settleCarrier(state, ui); status != kExitDone)
+        return status;
+
+    const JobOutcome outcome = runHideJob(state, ui);
+    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+}
+
+// Identification, the geometry of an unsupported carrier and the capacity check.
+int HideCommand::settleCarrier(WizardState& state, TerminalServices& ui)
+{
+    if (!IdentifyAndHandleCarrierFile(state, ui, false)) {
+        // A 4-bit picture answered with --no-convert: identification leaves that unsaid.
+        if (noConvert_ && state.carrierKind == CarrierKind::Bitmap && state.carrierBits == 4)
+            showMessage(ui, msg::kCli4BitNotConverted);
+        return refusedStatus(ui);
+    }
+    if (state.carrierKind == CarrierKind::Unsupported) {
+        if (const auto stop =
+                settleUnsupported(state, ui, geometry_, msg::kAskHideInUnsupported, msg::kHeaderSizeEmpty))
+            return *stop;
+        PleaseWait box(ui, loadString(msg::kCheckingCarrierSize));
+        if (carrierTooSmall(state, ui))
+            return *refuse(ui, msg::kUnsupportedCarrierTooSmall);
+        return kExitDone;
+    }
+    if (carrierTooSmall(state, ui))
+        return *refuse(ui, msg::kCarrierTooSmall);
+    return kExitDone;
+}
+
+} // namespace velmoran::cli

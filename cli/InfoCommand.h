@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Command.h"
+#include "TerminalServices.h"
+#include "WizardState.h"
+
+#include <nlohmann/json.hpp>
+
+namespace velmoran::cli {
+
+// velmoran-cli info FILE: what the tool sees in FILE (kind, geometry, capacity, whether
+// a password is needed, with a password the recorded name and size), as text or JSON.
+// It never changes a file: a picture is looked at as the unhide side does, unconverted.
+class InfoCommand : public Command {
+public:
+    CLI::App* setUp(CLI::App& app) override;
+    int execute() override;
+
+private:
+    int run(WizardState& state, TerminalServices& ui, nlohmann::ordered_json& report);
+    int addDataFit(WizardState& state, TerminalServices& ui, nlohmann::ordered_json& report);
+    int addHiddenFile(WizardState& state, TerminalServices& ui, nlohmann::ordered_json& report);
+
+    CommonOptions common_;
+    GeometryOptions geometry_;
+    std::string file_;
+    std::string data_;
+    bool json_ = false;
+};
+
+} // namespace velmoran::cli

@@ -1,0 +1,141 @@
+#include "TerminalServices.h"
+
+#include "LineInput.h"
+#include "MessageIds.h"
+#include "Messages.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace velmoran::cli {
+namespace {
+
+constexpr const char* kPrefix = "velmoran-cli: ";
+constexpr std::size_t kAnswerLimit = 256;
+
+} // namespace
+
+TerminalServices::TerminalServices(bool interactive, bool showProgress)
+    : interactive_(interactive), showProgress_(showProgress), progress_(stderr)
+{
+}
+
+void TerminalServices::presetAnswer(int id, Answer answer)
+{
+    presets_[id] = answer;
+}
+
+void TerminalServices::hintFor(int id, int hintMessageId)
+{
+    hints_[id] = hintMessageId;
+}
+
+void TerminalServices::say(const std::string& text)
+{
+    progress_.end();
+    std::fprintf(stderr, "%s%s\n", kPrefix, text.c_str());
+}
+
+bool TerminalServices::promptLine(const std::string& prompt, std::string& line)
+{
+    std::fprintf(stderr, "%s ", prompt.c_str());
+    std::fflush(stderr);
+    return readLine(STDIN_FILENO, line, kAnswerLimit) == LineRead::Done;
+}
+
+bool TerminalServices::promptHidden(const std::string& prompt, std::string& line)
+{
+    std::fprintf(stderr, "%s ", prompt.c_str());
+    std::fflush(stderr);
+    return readHiddenLine(line, kAnswerLimit) == LineRead::Done;
+}
+
+void TerminalServices::showMessage(int, const std::string& text, MessageStyle)
+{
+    say(text);
+}
+
+Answer TerminalServices::ask(int id, const std::string& text, bool withCancel)
+{
+    if (const auto preset = presets_.find(id); preset != presets_.end())
+        return preset->second;
+    const Answer refusal = withCancel ? Answer::Cancel : Answer::No;
+    if (!interactive_) {
+        const auto hint = hints_.find(id);
+        if (hint == hints_.end())
+            return Answer::No;
+        say(text);
+        velmoran::showMessage(*this, hint->second);
+        unanswered_ = true;
+        return refusal;
+    }
+    say(text);
+    const std::string choices = withCancel ? "[y]es, [n]o or [c]ancel:" : "[y]es or [n]o:";
+    std::string line;
+    while (promptLine(choices, line)) {
+        if (line == "y" || line == "Y" || line == "yes")
+            return Answer::Yes;
+        if (line == "n" || line == "N" || line == "no")
+            return Answer::No;
+        if (withCancel && (line == "c" || line == "C" || line == "cancel"))
+            return Answer::Cancel;
+    }
+    return refusal;
+}
+
+bool TerminalServices::askYesNo(int id, const std::string& text, MessageStyle)
+{
+    return ask(id, text, false) == Answer::Yes;
+}
+
+Answer TerminalServices::askYesNoCancel(int id, const std::string& text, MessageStyle)
+{
+    return ask(id, text, true);
+}
+
+void TerminalServices::setProgress(int percent, std::uint64_t bytesDone)
+{
+    if (showProgress_)
+        progress_.update(percent, bytesDone);
+}
+
+void TerminalServices::showPleaseWait(const std::string& text)
+{
+    if (showProgress_)
+        say(text);
+}
+
+void TerminalServices::setStepLabel(int messageId)
+{
+    if (showProgress_)
+        say(loadString(messageId));
+}
+
+void TerminalServices::beginJobSteps(JobSide)
+{
+    progress_.start();
+}
+
+void TerminalServices::setStepState(JobStep step, StepState state)
+{
+    if (!showProgress_)
+        return;
+    if (state != StepState::Running) {
+        progress_.end();
+        return;
+    }
+    if (step == JobStep::Backup)
+        say(loadString(msg::kStepBackup));
+    else if (step == JobStep::Wipe)
+        say(loadString(msg::kStepWiping));
+    else
+        progress_.start();
+}
+
+void TerminalServices::finishJobSteps()
+{
+    if (showProgress_)
+        say(loadString(msg::kStepFinished));
+}
+
+} // namespace velmoran::cli
