@@ -10,6 +10,12 @@
 #include <vector>
 
 namespace velmoran {
+namespace {
+// The check value of a carrier whose samples are too narrow to hold a frame: not 42, so
+// the pages ask for a password, which readHiddenHeader then refuses, as there is no
+// frame to check it against.
+constexpr std::uint8_t kNoFrameCheck = 0;
+} // namespace
 
 std::optional<std::uint8_t> probeCheckValue(const WizardState& state)
 {
@@ -27,8 +33,9 @@ std::optional<std::uint8_t> probeCheckValue(const WizardState& state)
         return check;
     }
     const int bits = state.carrierBits;
+    // A picture of 4 bits per pixel is read as it is, but can hold no frame.
     if (!isSampleWidth(bits))
-        return std::nullopt;
+        return kNoFrameCheck;
     std::vector<std::uint8_t> samples(static_cast<std::size_t>(bits), 0);
     if (file.readAt(samples.data(), samples.size(), state.carrierHeaderSize) < 0)
         return std::nullopt;
@@ -75,7 +82,7 @@ HiddenHeaderOutcome readHiddenHeader(WizardState& state, const std::string& pass
     } else {
         const int bits = state.carrierBits;
         if (!isSampleWidth(bits))
-            return HiddenHeaderOutcome::ReopenFailed;
+            return HiddenHeaderOutcome::WrongPassword;
         SampleSource source(file, state.carrierHeaderSize, bits);
         result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
         offset = source.position();

@@ -93,6 +93,21 @@ TEST(HeaderReader, MissingFileAndShortCarrier)
     EXPECT_EQ(readHiddenHeader(tiny, "whatever"), HiddenHeaderOutcome::Damaged);
 }
 
+TEST(HeaderReader, AFourBitPictureAsksForAPasswordAndRefusesEveryOne)
+{
+    WizardState picture;
+    picture.carrierPath = vectorPath("picture-24bit.bmp");
+    picture.carrierKind = CarrierKind::Bitmap;
+    picture.carrierBits = 4;
+    picture.carrierHeaderSize = 128;
+    const auto check = probeCheckValue(picture);
+    ASSERT_TRUE(check);
+    EXPECT_NE(*check, 42);
+    picture.doEncrypt = 1;
+    for (const char* password : {"", "Secret5", "anything"})
+        EXPECT_EQ(readHiddenHeader(picture, password), HiddenHeaderOutcome::WrongPassword) << password;
+}
+
 TEST(HeaderReader, RecordedNamesAreMadeSafe)
 {
     const std::pair<std::string, std::string> cases[] = {
