@@ -221,4 +221,8 @@ inline constexpr int kCliAnswerGeometry = 1304;
 inline constexpr int kCliAnswerOverwrite = 1305;       // %s path
 inline constexpr int kCli4BitNotConverted = 1306;
 
+// The wizard
+inline constexpr int kDocumentationAddress = 1400;  // the documentation page, below the installation folder
+inline constexpr int kHideNotFinished = 1401;       // the hide finish page after a job that failed
+
 } // namespace velmoran::msg

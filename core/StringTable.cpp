@@ -238,6 +238,9 @@ constexpr Entry kTable[] = {
     {1304, "This carrier is of an unsupported format: give its geometry with --bits N --header N."},
     {1305, "The file \"%s\" already exists: give --force to overwrite it."},
     {1306, "A picture with 16 colors can only carry hidden data after a conversion to 24 bits (--convert)."},
+
+    {1400, "share/doc/velmoran/index.html"},
+    {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},
 };
 
 } // namespace

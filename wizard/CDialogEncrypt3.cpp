@@ -1,0 +1,109 @@
+#include "CDialogEncrypt3.h"
+
+#include "CDialogHide2.h"
+#include "CDialogHide5.h"
+#include "CarrierBackup.h"
+#include "Capacity.h"
+#include "CWizardApp.h"
+#include "FileChecks.h"
+#include "MessageIds.h"
+#include "PageArt.h"
+#include "Paths.h"
+#include "StringTable.h"
+#include "VefFormat.h"
+#include "ui_CDialogEncrypt3.h"
+
+namespace velmoran {
+namespace {
+
+// The question before an existing file is replaced: the application's box with an exclamation icon.
+constexpr MessageStyle kOverwriteQuestion{MessageCaption::AppName, MessageIcon::Exclamation};
+
+// Default names end in the upper-case extension; a name typed without one gets the lower-case one.
+constexpr const char* kDefaultExtension = ".VEF";
+constexpr const char* kAddedExtension = ".vef";
+
+} // namespace
+
+CDialogEncrypt3::CDialogEncrypt3(CWizardApp& app)
+    : CPropertyPage(app, kTemplate, bitmap::kEncryptedName, "encrypted-file"),
+      form_(std::make_unique<Ui::CDialogEncrypt3>())
+{
+    form_->setupUi(body());
+    connect(form_->browseButton, &QPushButton::clicked, this, &CDialogEncrypt3::browse);
+}
+
+CDialogEncrypt3::~CDialogEncrypt3() = default;
+
+void CDialogEncrypt3::clearName()
+{
+    wipeQString(name_);
+}
+
+void CDialogEncrypt3::updateData(bool save)
+{
+    if (save)
+        name_ = form_->encryptedFileEdit->text();
+    else
+        form_->encryptedFileEdit->setText(name_);
+}
+
+bool CDialogEncrypt3::onSetActive()
+{
+    if (name_.isEmpty())
+        name_ = fromStd(app().inCurrentFolder(state().dataFileName + kDefaultExtension));
+    return CPropertyPage::onSetActive();
+}
+
+void CDialogEncrypt3::browse()
+{
+    const QString chosen =
+        CPropertyPage::browse(FileDialogKind::Save, msg::kSelectEncryptedFileTitle,
+                              {{fromStd(loadString(msg::kEncryptedFilesFilter)), {"*.vef"}}}, QStringLiteral("VEF"));
+    if (chosen.isEmpty())
+        return;
+    name_ = chosen;
+    updateData(false);
+}
+
+int CDialogEncrypt3::onWizardBack()
+{
+    return CDialogHide2::kTemplate;
+}
+
+int CDialogEncrypt3::onWizardNext()
+{
+    updateData(true);
+    if (name_.isEmpty())
+        return pageMessage(msg::kEncryptedNameEmpty);
+    // A name without ".vef" anywhere gets it appended; the name is otherwise kept exactly
+    // as typed, since on this system letter case tells files apart.
+    if (!hasVefName(toStd(name_))) {
+        name_ += QLatin1String(kAddedExtension);
+        updateData(false);
+        repaint();
+    }
+    const std::string path = toStd(name_);
+    if (const int problem = checkEncryptedFileName(path, state().dataPath))
+        return pageMessage(problem);
+    if (fileExists(path) &&
+        !ui().askYesNo(msg::kAskOverwriteFile, loadString(msg::kAskOverwriteFile), kOverwriteQuestion))
+        return -1;
+
+    WizardState& s = state();
+    replaceWiping(s.carrierPath, path);
+    replaceWiping(s.carrierFileName, fileNameOf(path));
+    {
+        PleaseWait box(ui(), loadString(msg::kCompressingData));
+        measureCompressedSize(s, ui());
+    }
+    return CDialogHide5::kTemplate;
+}
+
+void CDialogEncrypt3::clearSecrets()
+{
+    CPropertyPage::clearSecrets();
+    wipeQString(name_);
+}
+
+} // namespace velmoran

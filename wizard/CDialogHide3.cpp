@@ -1,0 +1,98 @@
+#include "CDialogHide3.h"
+
+#include "CDialogHide1.h"
+#include "CDialogHide5.h"
+#include "Capacity.h"
+#include "CarrierIdentification.h"
+#include "CWizardApp.h"
+#include "FileChecks.h"
+#include "MessageIds.h"
+#include "Messages.h"
+#include "PageArt.h"
+#include "Paths.h"
+#include "StringTable.h"
+#include "ui_CDialogHide3.h"
+
+namespace velmoran {
+namespace {
+
+constexpr MessageStyle kUnsupportedQuestion{MessageCaption::Title, MessageIcon::Question};
+
+} // namespace
+
+CDialogHide3::CDialogHide3(CWizardApp& app)
+    : CPropertyPage(app, kTemplate, bitmap::kCarrier, "carrier"), form_(std::make_unique<Ui::CDialogHide3>())
+{
+    form_->setupUi(body());
+    connect(form_->browseButton, &QPushButton::clicked, this, &CDialogHide3::browse);
+}
+
+CDialogHide3::~CDialogHide3() = default;
+
+void CDialogHide3::updateData(bool save)
+{
+    if (save) {
+        carrierFile_ = form_->carrierFileEdit->text();
+        backup_ = form_->backupCheck->isChecked() ? 1 : 0;
+        keepTimes_ = form_->keepTimesCheck->isChecked() ? 1 : 0;
+    } else {
+        form_->carrierFileEdit->setText(carrierFile_);
+        form_->backupCheck->setChecked(backup_ != 0);
+        form_->keepTimesCheck->setChecked(keepTimes_ != 0);
+    }
+}
+
+void CDialogHide3::browse()
+{
+    updateData(true);
+    const QString chosen = CPropertyPage::browse(
+        FileDialogKind::Open, msg::kOpenCarrierFileTitle,
+        {{fromStd(loadString(msg::kCarrierFilesFilter)), {"*.bmp", "*.dib", "*.voc", "*.wav", "*.txt", "*.html"}},
+         {fromStd(loadString(msg::kAllFilesFilter)), {"*"}}});
+    if (chosen.isEmpty())
+        return;
+    carrierFile_ = chosen;
+    updateData(false);
+}
+
+int CDialogHide3::onWizardBack()
+{
+    return state().doEncrypt ? 0 : CDialogHide1::kTemplate;
+}
+
+int CDialogHide3::onWizardNext()
+{
+    updateData(true);
+    WizardState& s = state();
+    // Stored before any check, so a refused Next still records them.
+    s.doBackup = backup_;
+    s.keepCarrierTimes = keepTimes_;
+
+    const std::string path = toStd(carrierFile_);
+    if (const int problem = checkCarrierFile(path))
+        return pageMessage(problem);
+    replaceWiping(s.carrierPath, path);
+    replaceWiping(s.carrierFileName, fileNameOf(path));
+    if (const int problem = checkCarrierAgainstData(s.carrierPath, s.dataPath))
+        return pageMessage(problem);
+
+    // Identification shows its own messages.
+    if (!IdentifyAndHandleCarrierFile(s, ui(), false))
+        return -1;
+    if (s.carrierKind == CarrierKind::Unsupported) {
+        const bool goOn = ui().askYesNo(msg::kAskHideInUnsupported,
+                                        formatMessage(msg::kAskHideInUnsupported, s.carrierPath), kUnsupportedQuestion);
+        return goOn ? 0 : -1;
+    }
+    if (carrierTooSmall(s, ui()))
+        return pageMessage(msg::kCarrierTooSmall);
+    return CDialogHide5::kTemplate;
+}
+
+void CDialogHide3::clearSecrets()
+{
+    CPropertyPage::clearSecrets();
+    wipeQString(carrierFile_);
+}
+
+} // namespace velmoran

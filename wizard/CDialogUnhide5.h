@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CPropertyPage.h"
+#include "PageArt.h"
+
+namespace velmoran {
+
+// The summary page of the unhide route. The page comes with the unhide route; until then it only holds its place (index
+// and dialog template) in the sheet, so that the page table and the jumps by template
+// number stay whole.
+class CDialogUnhide5 : public CPropertyPage {
+public:
+    static constexpr int kTemplate = 235;
+    explicit CDialogUnhide5(CWizardApp& app) : CPropertyPage(app, kTemplate, bitmap::kSummary, "welcome") {}
+};
+
+} // namespace velmoran

@@ -1,0 +1,169 @@
+#include "CMyPropertySheet.h"
+
+#include "CPropertyPage.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace velmoran {
+
+CMyPropertySheet::CMyPropertySheet(const QString& title, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(title);
+    stack_ = new QStackedWidget(this);
+    back_ = new QPushButton(tr("< &Back"), this);
+    next_ = new QPushButton(tr("&Next >"), this);
+    finish_ = new QPushButton(tr("Finish"), this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    help_ = new QPushButton(tr("Help"), this);
+    finish_->hide();
+    for (QPushButton* b : {back_, next_, finish_, cancel_, help_})
+        b->setAutoDefault(false);
+    next_->setDefault(true);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->setSpacing(0);
+    row->addWidget(back_);
+    row->addWidget(next_);
+    row->addWidget(finish_);
+    row->addSpacing(8);
+    row->addWidget(cancel_);
+    row->addSpacing(8);
+    row->addWidget(help_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(stack_, 1);
+    layout->addWidget(line);
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+
+    connect(back_, &QPushButton::clicked, this, &CMyPropertySheet::pressBack);
+    connect(next_, &QPushButton::clicked, this, &CMyPropertySheet::pressNext);
+    connect(finish_, &QPushButton::clicked, this, &CMyPropertySheet::pressFinish);
+    connect(cancel_, &QPushButton::clicked, this, &CMyPropertySheet::reject);
+    connect(help_, &QPushButton::clicked, this, &CMyPropertySheet::pressHelp);
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, &CMyPropertySheet::pressHelp);
+}
+
+void CMyPropertySheet::addPage(CPropertyPage* page)
+{
+    pages_.push_back(page);
+    stack_->addWidget(page);
+}
+
+CPropertyPage* CMyPropertySheet::page(int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return nullptr;
+    return pages_[static_cast<std::size_t>(index)];
+}
+
+int CMyPropertySheet::indexOfTemplate(int templateId) const
+{
+    for (int i = 0; i < pageCount(); ++i) {
+        if (pages_[static_cast<std::size_t>(i)]->templateId() == templateId)
+            return i;
+    }
+    return -1;
+}
+
+bool CMyPropertySheet::setActivePage(int index)
+{
+    CPropertyPage* target = page(index);
+    if (!target)
+        return false;
+    if (CPropertyPage* current = activePage(); current && !current->onKillActive())
+        return false;
+    activeIndex_ = index;
+    stack_->setCurrentIndex(index);
+    target->onSetActive();
+    return true;
+}
+
+void CMyPropertySheet::showEvent(QShowEvent* event)
+{
+    if (activeIndex_ < 0)
+        setActivePage(startIndex_);
+    QDialog::showEvent(event);
+}
+
+void CMyPropertySheet::setWizardButtons(int flags)
+{
+    buttons_ = flags;
+    const bool finish = (flags & Finish) != 0;
+    back_->setVisible(!finish);
+    next_->setVisible(!finish);
+    finish_->setVisible(finish);
+    back_->setEnabled((flags & Back) != 0);
+    next_->setEnabled((flags & Next) != 0);
+    finish_->setDefault(finish);
+    next_->setDefault(!finish);
+}
+
+void CMyPropertySheet::setFinishText(const QString& text)
+{
+    finish_->setText(text);
+}
+
+void CMyPropertySheet::cancelToClose()
+{
+    cancelAllowed_ = false;
+    cancel_->setEnabled(false);
+}
+
+void CMyPropertySheet::move(int result, int direction)
+{
+    if (result == -1)
+        return;
+    const int target = result == 0 ? activeIndex_ + direction : indexOfTemplate(result);
+    setActivePage(target);
+}
+
+void CMyPropertySheet::pressBack()
+{
+    if (CPropertyPage* current = activePage(); current && back_->isEnabled() && back_->isVisible())
+        move(current->onWizardBack(), -1);
+}
+
+void CMyPropertySheet::pressNext()
+{
+    if (CPropertyPage* current = activePage(); current && next_->isEnabled() && next_->isVisible())
+        move(current->onWizardNext(), +1);
+}
+
+void CMyPropertySheet::pressFinish()
+{
+    CPropertyPage* current = activePage();
+    if (!current || !finish_->isVisible() || !current->onKillActive() || !current->onWizardFinish())
+        return;
+    accept();
+}
+
+void CMyPropertySheet::pressHelp()
+{
+    if (CPropertyPage* current = activePage())
+        emit helpRequested(current->helpTopic());
+}
+
+void CMyPropertySheet::reject()
+{
+    CPropertyPage* current = activePage();
+    if (current && !current->onQueryCancel())
+        return;
+    if (!cancelAllowed_)
+        return;
+    QDialog::reject();
+}
+
+} // namespace velmoran

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ModalSeam.h"
+#include "Services.h"
+#include "WizardState.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class QLineEdit;
+
+namespace velmoran {
+
+class CMyPropertySheet;
+class CWizardApp;
+
+// A page of the wizard: its controls come from a Designer form set up on body(),
+// right of the page picture that the page paints in its left column. The handlers
+// follow the property-sheet protocol; updateData moves values between the page's
+// fields and its controls (save: controls to fields).
+class CPropertyPage : public QWidget {
+    Q_OBJECT
+
+public:
+    CPropertyPage(CWizardApp& app, int templateId, int pictureId, const char* helpTopic);
+
+    int templateId() const { return templateId_; }
+    int pictureId() const { return pictureId_; }
+    QString helpTopic() const { return QString::fromLatin1(helpTopic_); }
+
+    // Activation shows the fields in the controls; deactivation reads them back.
+    virtual bool onSetActive();
+    virtual bool onKillActive();
+    // 0: the adjacent page; -1: stay; otherwise the template number of the page to go to.
+    virtual int onWizardNext() { return 0; }
+    virtual int onWizardBack() { return 0; }
+    virtual bool onWizardFinish() { return true; }
+    // False refuses a Cancel (and Escape and the close button).
+    virtual bool onQueryCancel() { return true; }
+
+    virtual void updateData(bool save);
+
+    // Overwrites every text the page keeps of paths and passwords, in its fields and in
+    // its line edits, before the wizard ends.
+    virtual void clearSecrets();
+
+protected:
+    CWizardApp& app() const { return app_; }
+    CMyPropertySheet& sheet() const;
+    WizardState& state() const;
+    Services& ui() const;
+    QWidget* body() const { return body_; }
+
+    // Shows the page's validation box for `id` (the wizard's title, an exclamation
+    // icon) and returns -1, so that a Next handler can `return pageMessage(id);`.
+    int pageMessage(int id);
+    // A file dialog opened in the application's current folder. A confirmed choice moves
+    // the current folder to the chosen file's folder.
+    QString browse(FileDialogKind kind, int titleId, const QVector<FileFilter>& filters,
+                   const QString& defaultSuffix = {});
+    // Gives `label` the bold title font of the given pixel height in a sans family.
+    static void setTitleFont(QWidget* label, int pixelHeight);
+
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CWizardApp& app_;
+    int templateId_;
+    int pictureId_;
+    const char* helpTopic_;
+    QWidget* body_;
+};
+
+// A page's text as the byte string the libraries take (UTF-8, paths as the file system names them).
+std::string toStd(const QString& text);
+QString fromStd(const std::string& text);
+
+// The UTF-8 bytes of a password; the conversion's temporary copy is overwritten.
+std::string secretToStd(const QString& text);
+// Replaces `target` with `value`, overwriting the old text first (it may be a path or a password).
+void replaceWiping(std::string& target, const std::string& value);
+
+// Overwrites a string's characters in place, then empties it.
+void wipeQString(QString& text);
+// Overwrites the text a line edit holds with zero characters, then empties it.
+void wipeLineEdit(QLineEdit* edit);
+
+} // namespace velmoran
