@@ -2,6 +2,7 @@
 
 #include "Capacity.h"
 #include "CarrierIdentification.h"
+#include "CarrierStatus.h"
 #include "CommandSupport.h"
 #include "FileChecks.h"
 #include "JobSequences.h"
@@ -78,11 +79,16 @@ int HideCommand::run(WizardState& state, TerminalServices& ui)
             return status;
     }
 
-    if (const int status = settleCarrier(state, ui); status != kExitDone)
-        return status;
-
-    const JobOutcome outcome = runHideJob(state, ui);
-    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+    // A picture conversion rewrites the carrier before the job saves its times, so they
+    // are saved here already and given back after everything, whatever the end.
+    const CarrierStatus original = state.keepCarrierTimes != 0 ? saveCarrierStatus(state.carrierPath) : CarrierStatus{};
+    int status = settleCarrier(state, ui);
+    if (status == kExitDone) {
+        const JobOutcome outcome = runHideJob(state, ui);
+        status = outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+    }
+    restoreCarrierStatus(state.carrierPath, original);
+    return status;
 }
 
 // Identification, the geometry of an unsupported carrier and the capacity check.

@@ -1,0 +1,111 @@
+// Proves that every carrier kind, and a ".vef", hidden or encrypted with velmoran-cli comes back byte for byte with
+// velmoran-cli, under the recorded name by default, with the carrier's date and time kept and nothing printed.
+
+#include "CarrierFiles.h"
+#include "CliFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace velmoran::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RoundTripCase {
+    const char* name;
+    const char* carrierName;
+    std::vector<std::uint8_t> (*make)();
+    std::vector<std::string> hideOptions;
+    std::vector<std::string> unhideOptions;
+    int bitsAfter; // the picture's bit count after hiding; 0 for other kinds
+};
+
+std::ostream& operator<<(std::ostream& out, const RoundTripCase& c)
+{
+    return out << c.name;
+}
+
+const std::vector<std::string> kPassword = {"--password-file", "password"};
+
+const RoundTripCase kCases[] = {
+    {"Bitmap24", "photo.bmp", [] { return bmpFile(200, 200, 24); }, kPassword, kPassword, 24},
+    {"Bitmap8Converted", "palette.bmp", [] { return bmpFile(200, 200, 8); }, {"--convert", "--password-file", "password"},
+     kPassword, 24},
+    {"Bitmap8Kept", "palette.bmp", [] { return bmpFile(200, 200, 8); }, {"--no-convert", "--password-file", "password"},
+     kPassword, 8},
+    {"Wav", "sound.wav", [] { return wavFile(60000); }, kPassword, kPassword, 0},
+    {"Voc", "voice.voc", [] { return vocFile(60000); }, kPassword, kPassword, 0},
+    {"Text", "letter.txt", [] { return textFile(6000); }, kPassword, kPassword, 0},
+    {"Unsupported", "blob.dat", [] { return rawFile(120000); },
+     {"--bits", "16", "--header", "100", "--password-file", "password"},
+     {"--bits", "16", "--header", "100", "--password-file", "password"}, 0},
+    // Without a password the unhide side asks for none, and ignores one that is given.
+    {"WavWithoutPassword", "sound.wav", [] { return wavFile(60000); }, {"--no-password"}, {}, 0},
+    {"VocPasswordIgnored", "voice.voc", [] { return vocFile(60000); }, {"--no-password"}, {"--password-stdin"}, 0},
+};
+
+class CliRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(CliRoundTrip, HideThenUnhide)
+{
+    const RoundTripCase& c = GetParam();
+    CliFolder folder;
+    const std::string carrier = folder.file(c.carrierName);
+    const auto original = c.make();
+    writeFile(carrier, original);
+    const auto oldTime = fs::last_write_time(carrier) - std::chrono::hours(24 * 100);
+    fs::last_write_time(carrier, oldTime);
+
+    std::vector<std::string> hide = {"hide", "secret.doc", c.carrierName};
+    hide.insert(hide.end(), c.hideOptions.begin(), c.hideOptions.end());
+    const CliResult hidden = folder.run(hide);
+    ASSERT_EQ(hidden.exitStatus, 0) << hidden.err;
+    EXPECT_EQ(hidden.err, "") << "no terminal: no progress";
+    EXPECT_NE(readFile(carrier), original);
+    EXPECT_EQ(fs::last_write_time(carrier), oldTime);
+    EXPECT_EQ(readFile(folder.data), folder.dataBytes) << "no --wipe: the data file stays";
+    if (c.bitsAfter != 0) {
+        EXPECT_EQ(readFile(carrier)[28], c.bitsAfter);
+    }
+
+    // Unhide from another folder: the restored file lands there under the recorded name.
+    TempDir out;
+    std::vector<std::string> unhide = {"unhide", carrier};
+    for (const std::string& option : c.unhideOptions)
+        unhide.push_back(option == "password" ? folder.passwordFile : option);
+    const CliResult restored = runCli(CliRun{unhide, out.path().string(), "some other password\n", 60});
+    ASSERT_EQ(restored.exitStatus, 0) << restored.err;
+    EXPECT_EQ(readFile(out.file("secret.doc")), folder.dataBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, CliRoundTrip, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<RoundTripCase>& param) { return param.param.name; });
+
+TEST(CliRoundTrip, EncryptThenUnhideTheVef)
+{
+    CliFolder folder;
+    // Default name: the data file's name and ".vef", in the current folder.
+    const CliResult encrypted = folder.run({"encrypt", folder.data, "--password-file", "password"});
+    ASSERT_EQ(encrypted.exitStatus, 0) << encrypted.err;
+    const std::string vef = folder.file("secret.doc.vef");
+    const auto bytes = readFile(vef);
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 22), std::string("VelmoranEncryptedFile\0", 22));
+
+    const CliResult restored = runCli(CliRun{{"unhide", "secret.doc.vef", "-o", "back.doc", "--password-stdin"},
+                                             folder.dir.path().string(), "correct horse\n", 60});
+    ASSERT_EQ(restored.exitStatus, 0) << restored.err;
+    EXPECT_EQ(readFile(folder.file("back.doc")), folder.dataBytes);
+
+    // A name without ".vef" gets it, so that unhiding knows the file by its name.
+    const CliResult named = folder.run({"encrypt", "secret.doc", "-o", "archive", "--password-file", "password"});
+    ASSERT_EQ(named.exitStatus, 0) << named.err;
+    EXPECT_TRUE(fs::exists(folder.file("archive.vef")));
+    EXPECT_FALSE(fs::exists(folder.file("archive")));
+}
+
+} // namespace
+} // namespace velmoran::test
