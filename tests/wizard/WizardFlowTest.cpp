@@ -1,0 +1,225 @@
+// Proves that the hide side of the wizard moves between its pages as the page table says, forward and back, on every route, and sets the wizard buttons each page asks for.
+#include "WizardHarness.h"
+
+#include "CDialogMain.h"
+#include "HelpWindow.h"
+#include "Paths.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+namespace velmoran::test {
+namespace {
+
+constexpr int kBackNext = CMyPropertySheet::Back | CMyPropertySheet::Next;
+
+class FlowTest : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        dataPath = dir.file("report.doc");
+        writeFile(dataPath, mixedData(3000));
+        bitmapPath = dir.file("photo.bmp");
+        writeFile(bitmapPath, bmp24(200, 200));
+        rawPath = dir.file("blob.raw");
+        std::vector<std::uint8_t> raw(60000);
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        writeFile(rawPath, raw);
+    }
+
+    std::string dataPath;
+    std::string bitmapPath;
+    std::string rawPath;
+};
+
+TEST_F(FlowTest, HideOnlySkipsThePasswordPageBothWays)
+{
+    toDataFile();
+    fillDataFile(dataPath, true, false);
+    next();
+    ASSERT_EQ(active(), page::kHide3);
+    fillCarrier(bitmapPath);
+    next();
+    ASSERT_EQ(active(), page::kHide5);
+    EXPECT_TRUE(messageIds().empty());
+
+    back();
+    EXPECT_EQ(active(), page::kHide3);
+    EXPECT_EQ(sheet().wizardButtons(), kBackNext);
+    back();
+    EXPECT_EQ(active(), page::kHide1);
+    back();
+    EXPECT_EQ(active(), page::kMain);
+}
+
+TEST_F(FlowTest, EncryptOnlyGoesThroughTheNamePageAndNeverTheCarrierPages)
+{
+    toDataFile();
+    fillDataFile(dataPath, false, true);
+    next();
+    ASSERT_EQ(active(), page::kHide2);
+    fillPassword("secret", "secret");
+    next();
+    ASSERT_EQ(active(), page::kEncrypt3);
+    next();
+    ASSERT_EQ(active(), page::kHide5);
+
+    back();
+    EXPECT_EQ(active(), page::kEncrypt3);
+    back();
+    EXPECT_EQ(active(), page::kHide2);
+    back();
+    EXPECT_EQ(active(), page::kHide1);
+}
+
+TEST_F(FlowTest, HideAndEncryptVisitsPasswordAndCarrierPages)
+{
+    toDataFile();
+    fillDataFile(dataPath, true, true);
+    next();
+    ASSERT_EQ(active(), page::kHide2);
+    fillPassword("secret", "secret");
+    next();
+    ASSERT_EQ(active(), page::kHide3);
+    fillCarrier(bitmapPath);
+    next();
+    ASSERT_EQ(active(), page::kHide5);
+
+    back();
+    EXPECT_EQ(active(), page::kHide3);
+    back();
+    EXPECT_EQ(active(), page::kHide2);
+}
+
+TEST_F(FlowTest, UnsupportedCarrierGoesThroughItsOwnPageBothWays)
+{
+    toDataFile();
+    fillDataFile(dataPath, true, false);
+    next();
+    fillCarrier(rawPath);
+    modal().answers = {Answer::Yes};
+    next();
+    EXPECT_EQ(messageIds(), std::vector<int>{150});
+    ASSERT_EQ(active(), page::kHide4);
+    EXPECT_TRUE(control<QRadioButton>("bits8Radio")->isChecked());
+    type("headerSizeEdit", "0");
+    next();
+    ASSERT_EQ(active(), page::kHide5);
+
+    back();
+    EXPECT_EQ(active(), page::kHide4);
+    back();
+    EXPECT_EQ(active(), page::kHide3);
+}
+
+TEST_F(FlowTest, TheStartPageOffersNextAloneAndTheDataPageNeedsAChoice)
+{
+    start();
+    EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Next);
+    EXPECT_FALSE(sheet().backButton()->isEnabled());
+    next();
+    ASSERT_EQ(active(), page::kHide1);
+    EXPECT_EQ(sheet().wizardButtons(), kBackNext);
+
+    setChecked("hideCheck", false);
+    setChecked("encryptCheck", false);
+    EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Back);
+    next();
+    EXPECT_EQ(active(), page::kHide1) << "a disabled Next must not move";
+    setChecked("encryptCheck", true);
+    EXPECT_EQ(sheet().wizardButtons(), kBackNext);
+}
+
+TEST_F(FlowTest, UnhideChoiceLeadsToTheUnhideFilePage)
+{
+    start();
+    control<QRadioButton>("unhideRadio")->click();
+    next();
+    EXPECT_EQ(active(), page::kUnhide1);
+    back();
+    EXPECT_EQ(active(), page::kMain);
+}
+
+TEST_F(FlowTest, CancelOnAnInputPageClosesWithoutAQuestion)
+{
+    toDataFile();
+    sheet().cancelButton()->click();
+    EXPECT_FALSE(sheet().isVisible());
+    EXPECT_TRUE(messageIds().empty());
+}
+
+TEST_F(FlowTest, EscapeAndCloseAreRefusedOnTheProgressPage)
+{
+    toDataFile();
+    fillDataFile(dataPath, false, true);
+    next();
+    fillPassword("secret", "secret");
+    next();
+    next();
+    next();
+    ASSERT_EQ(active(), page::kHideDoing);
+    EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Next);
+    EXPECT_FALSE(sheet().cancelButton()->isEnabled());
+
+    QTest::keyClick(&sheet(), Qt::Key_Escape);
+    sheet().close();
+    EXPECT_TRUE(sheet().isVisible());
+    EXPECT_EQ(messageIds(), (std::vector<int>{201, 201}));
+}
+
+TEST_F(FlowTest, TheFinishPageShowsCloseAlone)
+{
+    toDataFile();
+    fillDataFile(dataPath, false, true);
+    next();
+    fillPassword("secret", "secret");
+    next();
+    next();
+    next();
+    next();
+    ASSERT_EQ(active(), page::kHide6);
+    EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Finish);
+    EXPECT_TRUE(sheet().finishButton()->isVisible());
+    EXPECT_EQ(sheet().finishButton()->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(sheet().backButton()->isVisible());
+    EXPECT_FALSE(sheet().nextButton()->isVisible());
+    sheet().finishButton()->click();
+    EXPECT_FALSE(sheet().isVisible());
+}
+
+TEST_F(FlowTest, ReturningToTheDataPageMakesTheNamePageProposeAnew)
+{
+    toDataFile();
+    fillDataFile(dataPath, false, true);
+    next();
+    fillPassword("secret", "secret");
+    next();
+    EXPECT_EQ(control<QLineEdit>("encryptedFileEdit")->text().toStdString(), dir.file("report.doc.VEF"));
+    back();
+    back();
+    const std::string other = dir.file("other.txt");
+    writeFile(other, std::string("other data"));
+    fillDataFile(other, false, true);
+    next();
+    next();
+    EXPECT_EQ(control<QLineEdit>("encryptedFileEdit")->text().toStdString(), dir.file("other.txt.VEF"));
+}
+
+TEST_F(FlowTest, HelpOpensThePagesTopic)
+{
+    toDataFile();
+    sheet().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet()));
+    QTest::keyClick(&sheet(), Qt::Key_F1);
+    ASSERT_NE(app().helpWindow(), nullptr);
+    EXPECT_EQ(app().helpWindow()->topic(), QStringLiteral("data-file"));
+    EXPECT_TRUE(app().helpWindow()->text().contains(QStringLiteral("Wipe data file")));
+    sheet().helpButton()->click();
+    EXPECT_TRUE(app().helpWindow()->isVisible());
+}
+
+} // namespace
+} // namespace velmoran::test

@@ -1,0 +1,124 @@
+#include "WizardHarness.h"
+
+#include <QCheckBox>
+
+namespace velmoran::test {
+namespace {
+
+int argc = 1;
+char programName[] = "velmoran";
+char* argv[] = {programName, nullptr};
+
+void put16(std::vector<std::uint8_t>& b, std::uint16_t v)
+{
+    b.push_back(v & 0xFF);
+    b.push_back(v >> 8);
+}
+
+void put32(std::vector<std::uint8_t>& b, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+void WizardTest::SetUp()
+{
+    app_ = std::make_unique<CWizardApp>(argc, argv);
+    auto seam = std::make_unique<ScriptedModal>();
+    modal_ = seam.get();
+    app_->setModalSeam(std::move(seam));
+    app_->setCurrentFolder(dir.path().string());
+}
+
+void WizardTest::TearDown()
+{
+    app_.reset();
+}
+
+void WizardTest::start(const QStringList& arguments)
+{
+    app_->startUp(arguments);
+    app_->sheet().show();
+}
+
+void WizardTest::type(const char* edit, const std::string& text)
+{
+    if (auto* e = control<QLineEdit>(edit))
+        e->setText(fromStd(text));
+}
+
+void WizardTest::setChecked(const char* box, bool on)
+{
+    auto* b = control<QAbstractButton>(box);
+    if (b && b->isChecked() != on)
+        b->click();
+}
+
+void WizardTest::click(const char* button)
+{
+    if (auto* b = control<QAbstractButton>(button))
+        b->click();
+}
+
+void WizardTest::toDataFile()
+{
+    start();
+    ASSERT_EQ(active(), page::kMain);
+    next();
+    ASSERT_EQ(active(), page::kHide1);
+}
+
+void WizardTest::fillDataFile(const std::string& path, bool hide, bool encrypt, bool wipe)
+{
+    type("dataFileEdit", path);
+    setChecked("hideCheck", hide);
+    setChecked("encryptCheck", encrypt);
+    setChecked("wipeCheck", wipe);
+}
+
+void WizardTest::fillPassword(const std::string& password, const std::string& confirmation)
+{
+    type("passwordEdit", password);
+    type("confirmEdit", confirmation);
+}
+
+void WizardTest::fillCarrier(const std::string& path, bool keepTimes, bool backup)
+{
+    type("carrierFileEdit", path);
+    setChecked("keepTimesCheck", keepTimes);
+    setChecked("backupCheck", backup);
+}
+
+std::vector<std::uint8_t> bmp24(int width, int height)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const std::uint32_t pixelBytes = static_cast<std::uint32_t>(rowBytes * height);
+    std::vector<std::uint8_t> b{'B', 'M'};
+    put32(b, 54 + pixelBytes);
+    put32(b, 0);
+    put32(b, 54);
+    put32(b, 40);
+    put32(b, static_cast<std::uint32_t>(width));
+    put32(b, static_cast<std::uint32_t>(height));
+    put16(b, 1);
+    put16(b, 24);
+    for (int i = 0; i < 6; ++i)
+        put32(b, i == 1 ? pixelBytes : 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < rowBytes; ++x)
+            b.push_back(static_cast<std::uint8_t>(x < width * 3 ? (x * 7 + y * 3) & 0xFF : 0));
+    }
+    return b;
+}
+
+std::string crlfText(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "Line " + std::to_string(i) + " of an ordinary letter.\r\n";
+    return text;
+}
+
+} // namespace velmoran::test
