@@ -1,0 +1,373 @@
+// Proves that each input page of the hide side refuses bad input with the right message number, in the order its checks run, and lets good input through.
+#include "WizardHarness.h"
+
+#include "Paths.h"
+
+#include <QLabel>
+#include <QValidator>
+
+#include <filesystem>
+#include <fstream>
+
+namespace velmoran::test {
+namespace {
+
+class ValidationTest : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        dataPath = dir.file("report.doc");
+        writeFile(dataPath, mixedData(3000));
+        bitmapPath = dir.file("photo.bmp");
+        writeFile(bitmapPath, bmp24(200, 200));
+    }
+
+    // From the start page to the page after the data-file page, for the given choices.
+    void pastDataFile(bool hide, bool encrypt)
+    {
+        toDataFile();
+        fillDataFile(dataPath, hide, encrypt);
+        next();
+    }
+    void toCarrierPage()
+    {
+        pastDataFile(true, false);
+        ASSERT_EQ(active(), page::kHide3);
+    }
+    void toNamePage()
+    {
+        pastDataFile(false, true);
+        fillPassword("secret", "secret");
+        next();
+        ASSERT_EQ(active(), page::kEncrypt3);
+    }
+
+    std::string dataPath;
+    std::string bitmapPath;
+};
+
+struct DataFileCase {
+    const char* name;
+    int expected;     // message number; 0: accepted
+    bool pageStyle;   // the page's own box (title caption, exclamation icon)
+};
+
+class DataFileTest : public ValidationTest, public ::testing::WithParamInterface<DataFileCase> {};
+
+TEST_P(DataFileTest, RefusesWithItsMessage)
+{
+    const DataFileCase& c = GetParam();
+    std::filesystem::create_directory(dir.file("folder"));
+    writeFile(dir.file("empty"), std::string());
+    toDataFile();
+    const std::string path = c.name[0] ? dir.file(c.name) : std::string();
+    fillDataFile(path, true, true);
+    next();
+    if (c.expected == 0) {
+        EXPECT_TRUE(messageIds().empty());
+        EXPECT_EQ(active(), page::kHide2);
+        EXPECT_EQ(state().dataFileName, c.name);
+        return;
+    }
+    ASSERT_EQ(messageIds(), std::vector<int>{c.expected});
+    EXPECT_EQ(active(), page::kHide1);
+    const auto& shown = modal().messages.front();
+    EXPECT_EQ(shown.caption, c.pageStyle ? QStringLiteral("Velmoran for Windows 95/98/NT") : QStringLiteral("Velmoran"));
+    EXPECT_EQ(shown.icon, c.pageStyle ? MessageIcon::Exclamation : MessageIcon::None);
+    // The choices are recorded before the checks.
+    EXPECT_EQ(state().doHide, 1);
+    EXPECT_EQ(state().doEncrypt, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DataFileTest,
+                         ::testing::Values(DataFileCase{"", 140, true}, DataFileCase{"missing.doc", 138, true},
+                                           DataFileCase{"folder", 138, true}, DataFileCase{"empty", 139, false},
+                                           DataFileCase{"report.doc", 0, true}));
+
+TEST_F(ValidationTest, DataFileOf4GiBIsRefused)
+{
+    const std::string big = dir.file("big.bin");
+    {
+        std::ofstream out(big, std::ios::binary);
+    }
+    std::error_code error;
+    std::filesystem::resize_file(big, std::uint64_t{1} << 32, error);
+    if (error)
+        GTEST_SKIP() << "cannot make a sparse 4 GiB file here: " << error.message();
+    toDataFile();
+    fillDataFile(big, true, false);
+    next();
+    EXPECT_EQ(messageIds(), std::vector<int>{1102});
+    EXPECT_EQ(active(), page::kHide1);
+}
+
+TEST_F(ValidationTest, BrowseFillsTheDataFieldAndKeepsTheTicks)
+{
+    toDataFile();
+    setChecked("wipeCheck", true);
+    modal().files = {fromStd(dataPath)};
+    click("browseButton");
+    ASSERT_EQ(modal().fileRequests.size(), 1u);
+    EXPECT_EQ(modal().fileRequests[0].title, QStringLiteral("Open file to hide and/or encrypt"));
+    EXPECT_EQ(modal().fileRequests[0].filters[0].label, QStringLiteral("All files (*.*)"));
+    EXPECT_EQ(control<QLineEdit>("dataFileEdit")->text().toStdString(), dataPath);
+    EXPECT_TRUE(control<QAbstractButton>("wipeCheck")->isChecked());
+    EXPECT_EQ(app().currentFolder(), dir.path().string());
+}
+
+struct PasswordCase {
+    const char* password;
+    const char* confirmation;
+    int expected;
+};
+
+class PasswordTest : public ValidationTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(PasswordTest, MismatchBeforeLength)
+{
+    const PasswordCase& c = GetParam();
+    pastDataFile(true, true);
+    ASSERT_EQ(active(), page::kHide2);
+    state().password = "earlier";
+    fillPassword(c.password, c.confirmation);
+    next();
+    if (c.expected == 0) {
+        EXPECT_TRUE(messageIds().empty());
+        EXPECT_EQ(active(), page::kHide3);
+        EXPECT_EQ(state().password, c.password);
+    } else {
+        EXPECT_EQ(messageIds(), std::vector<int>{c.expected});
+        EXPECT_EQ(active(), page::kHide2);
+        EXPECT_EQ(state().password, "earlier") << "a refused Next keeps the earlier password";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasswordTest,
+                         ::testing::Values(PasswordCase{"abcde", "abcde", 0}, PasswordCase{"abcd", "abcd", 143},
+                                           PasswordCase{"abcde", "abcdE", 144}, PasswordCase{"abcd", "abce", 144},
+                                           PasswordCase{"", "", 143}));
+
+TEST_F(ValidationTest, PasswordPromptFollowsTheChoice)
+{
+    pastDataFile(false, true);
+    EXPECT_EQ(control<QLabel>("promptLabel")->text(),
+              QStringLiteral("Choose a password for encryption. Data will not be hidden."));
+    back();
+    fillDataFile(dataPath, true, true);
+    next();
+    EXPECT_EQ(control<QLabel>("promptLabel")->text(),
+              QStringLiteral("Choose a password to encrypt the hidden information."));
+}
+
+TEST_F(ValidationTest, EncryptedNameEmptyIsRefused)
+{
+    toNamePage();
+    type("encryptedFileEdit", "");
+    next();
+    EXPECT_EQ(messageIds(), std::vector<int>{130});
+    EXPECT_EQ(active(), page::kEncrypt3);
+}
+
+TEST_F(ValidationTest, EncryptedNameGetsVefAppendedAndKeepsItsCase)
+{
+    toNamePage();
+    type("encryptedFileEdit", dir.file("Out/Report"));
+    next();
+    // The folder is missing, but the name is only checked, not created, here.
+    auto* edit = sheet().page(page::kEncrypt3)->findChild<QLineEdit*>(QStringLiteral("encryptedFileEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), dir.file("Out/Report.vef"));
+    EXPECT_EQ(active(), page::kHide5);
+    EXPECT_EQ(state().carrierPath, dir.file("Out/Report.vef"));
+    EXPECT_EQ(state().carrierFileName, "Report.vef");
+    EXPECT_GT(state().compressedSize, 0);
+}
+
+TEST_F(ValidationTest, EncryptedNameWithVefAnywhereIsKept)
+{
+    std::filesystem::create_directory(dir.file("my.VEF.dir"));
+    toNamePage();
+    type("encryptedFileEdit", dir.file("my.VEF.dir/report"));
+    next();
+    EXPECT_EQ(state().carrierPath, dir.file("my.VEF.dir/report"));
+    EXPECT_EQ(active(), page::kHide5);
+}
+
+TEST_F(ValidationTest, EncryptedNameThatIsTheDataFileIsRefused)
+{
+    writeFile(dir.file("same.vef"), mixedData(100));
+    dataPath = dir.file("same.vef");
+    toNamePage();
+    type("encryptedFileEdit", dir.file("SAME.VEF"));
+    next();
+    EXPECT_EQ(messageIds(), std::vector<int>{131});
+    EXPECT_EQ(active(), page::kEncrypt3);
+}
+
+TEST_F(ValidationTest, ExistingEncryptedFileAsksBeforeOverwriting)
+{
+    const std::string target = dir.file("old.vef");
+    writeFile(target, std::string("older file"));
+    toNamePage();
+    type("encryptedFileEdit", target);
+    modal().answers = {Answer::No};
+    next();
+    EXPECT_EQ(messageIds(), std::vector<int>{132});
+    EXPECT_EQ(modal().messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(active(), page::kEncrypt3);
+    modal().answers = {Answer::Yes};
+    next();
+    EXPECT_EQ(active(), page::kHide5);
+    EXPECT_EQ(readFile(target), std::vector<std::uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'f', 'i', 'l', 'e'}))
+        << "nothing is written before the job";
+}
+
+TEST_F(ValidationTest, EncryptedNameBrowseUsesTheSaveDialog)
+{
+    toNamePage();
+    modal().files = {fromStd(dir.file("chosen.vef"))};
+    click("browseButton");
+    ASSERT_EQ(modal().fileRequests.size(), 1u);
+    const FileDialogRequest& r = modal().fileRequests[0];
+    EXPECT_EQ(r.kind, FileDialogKind::Save);
+    EXPECT_EQ(r.title, QStringLiteral("Select a filename for the encrypted file"));
+    EXPECT_EQ(r.filters[0].label, QStringLiteral("Velmoran Encrypted Files (*.vef)"));
+    EXPECT_EQ(r.defaultSuffix, QStringLiteral("VEF"));
+    EXPECT_EQ(control<QLineEdit>("encryptedFileEdit")->text().toStdString(), dir.file("chosen.vef"));
+}
+
+TEST_F(ValidationTest, CarrierChecksRunInOrder)
+{
+    std::filesystem::create_directory(dir.file("folder"));
+    toCarrierPage();
+    const struct {
+        std::string path;
+        int expected;
+    } cases[] = {
+        {"", 151},
+        {dir.file("missing.bmp"), 147},
+        {dir.file("folder"), 147},
+    };
+    for (const auto& c : cases) {
+        modal().messages.clear();
+        fillCarrier(c.path, true, true);
+        next();
+        EXPECT_EQ(messageIds(), std::vector<int>{c.expected}) << c.path;
+        EXPECT_EQ(active(), page::kHide3);
+    }
+    // The flags are recorded even by a refused Next.
+    EXPECT_EQ(state().doBackup, 1);
+    EXPECT_EQ(state().keepCarrierTimes, 1);
+}
+
+TEST_F(ValidationTest, CarrierThatIsTheDataFileIsRefusedInAnyCaseAndThroughALink)
+{
+    writeFile(dir.file("data.bmp"), bmp24(200, 200));
+    dataPath = dir.file("data.bmp");
+    std::filesystem::create_symlink(dataPath, dir.file("link.bmp"));
+    toCarrierPage();
+    for (const std::string& name : {dir.file("DATA.BMP"), dir.file("link.bmp")}) {
+        modal().messages.clear();
+        if (name == dir.file("DATA.BMP"))
+            writeFile(name, bmp24(10, 10)); // a second file whose name differs in case only
+        fillCarrier(name);
+        next();
+        EXPECT_EQ(messageIds(), std::vector<int>{148}) << name;
+        EXPECT_EQ(active(), page::kHide3);
+    }
+}
+
+TEST_F(ValidationTest, CarrierTooSmallIsRefused)
+{
+    writeFile(dir.file("tiny.bmp"), bmp24(8, 8));
+    toCarrierPage();
+    fillCarrier(dir.file("tiny.bmp"));
+    next();
+    EXPECT_EQ(messageIds(), std::vector<int>{149});
+    EXPECT_EQ(active(), page::kHide3);
+}
+
+TEST_F(ValidationTest, UnsupportedCarrierAnsweredNoStays)
+{
+    std::vector<std::uint8_t> raw(60000);
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    writeFile(dir.file("blob.raw"), raw);
+    toCarrierPage();
+    fillCarrier(dir.file("blob.raw"));
+    modal().answers = {Answer::No};
+    next();
+    ASSERT_EQ(messageIds(), std::vector<int>{150});
+    EXPECT_EQ(modal().messages[0].icon, MessageIcon::Question);
+    EXPECT_TRUE(modal().messages[0].text.contains(fromStd(dir.file("blob.raw"))));
+    EXPECT_EQ(active(), page::kHide3);
+}
+
+TEST_F(ValidationTest, CarrierBrowseOffersCarrierTypesFirst)
+{
+    toCarrierPage();
+    modal().files = {fromStd(bitmapPath)};
+    click("browseButton");
+    ASSERT_EQ(modal().fileRequests.size(), 1u);
+    const FileDialogRequest& r = modal().fileRequests[0];
+    EXPECT_EQ(r.title, QStringLiteral("Open carrier file"));
+    ASSERT_EQ(r.filters.size(), 2);
+    EXPECT_EQ(r.filters[0].label, QStringLiteral("Carrier files (*.bmp,*.dib,*.voc,*.wav,*.txt,*.html)"));
+    EXPECT_EQ(r.filters[0].patterns.size(), 6);
+    EXPECT_EQ(control<QLineEdit>("carrierFileEdit")->text().toStdString(), bitmapPath);
+}
+
+class UnsupportedPageTest : public ValidationTest {
+protected:
+    void toUnsupportedPage(std::size_t size)
+    {
+        std::vector<std::uint8_t> raw(size);
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        writeFile(dir.file("blob.raw"), raw);
+        toCarrierPage();
+        fillCarrier(dir.file("blob.raw"));
+        modal().answers = {Answer::Yes};
+        next();
+        ASSERT_EQ(active(), page::kHide4);
+        modal().messages.clear();
+    }
+};
+
+TEST_F(UnsupportedPageTest, HeaderSizeChecks)
+{
+    toUnsupportedPage(60000);
+    const struct {
+        const char* header;
+        int expected;
+    } cases[] = {{"", 234}, {"60000", 189}, {"99999999999999999999999", 189}, {"59000", 236}};
+    for (const auto& c : cases) {
+        modal().messages.clear();
+        type("headerSizeEdit", c.header);
+        next();
+        EXPECT_EQ(messageIds(), std::vector<int>{c.expected}) << c.header;
+        EXPECT_EQ(active(), page::kHide4);
+    }
+    modal().messages.clear();
+    click("bits16Radio");
+    type("headerSizeEdit", "0");
+    next();
+    EXPECT_TRUE(messageIds().empty());
+    EXPECT_EQ(active(), page::kHide5);
+    EXPECT_EQ(state().carrierBits, 16);
+    EXPECT_EQ(state().carrierHeaderSize, 0);
+    EXPECT_EQ(state().carrierKind, CarrierKind::Unsupported);
+}
+
+TEST_F(UnsupportedPageTest, HeaderFieldTakesDigitsOnly)
+{
+    toUnsupportedPage(60000);
+    auto* edit = control<QLineEdit>("headerSizeEdit");
+    QString text = QStringLiteral("-12");
+    int pos = 0;
+    EXPECT_EQ(edit->validator()->validate(text, pos), QValidator::Invalid);
+}
+
+} // namespace
+} // namespace velmoran::test
