@@ -1,0 +1,274 @@
+// Proves that a whole hide or encrypt run through the wizard writes a carrier or ".vef" the engine reads back, wipes the data file only after success, makes the backup, keeps the carrier's times, and that the finish page tells a failed run from a successful one.
+#include "WizardHarness.h"
+
+#include "../engine/EngineHarness.h"
+#include "CarrierBackup.h"
+#include "CarrierIdentification.h"
+#include "CDialogHide6.h"
+#include "StringTable.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace velmoran::test {
+namespace {
+
+constexpr const char* kPassword = "correct horse";
+
+class RunTest : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        data = mixedData(3000);
+        dataPath = dir.file("report.doc");
+        writeFile(dataPath, data);
+    }
+
+    // Summary, progress, finish: the end of every route.
+    void runFromSummary()
+    {
+        ASSERT_EQ(active(), page::kHide5);
+        next();
+        ASSERT_EQ(active(), page::kHideDoing);
+        EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Next);
+        EXPECT_TRUE(control<QLabel>("finishedLabel")->isVisible());
+        next();
+        ASSERT_EQ(active(), page::kHide6);
+    }
+
+    void expectRestores(const Carrier& carrier, const std::string& source, const std::string& password)
+    {
+        RecordingServices ui;
+        const std::string out = dir.file("restored.doc");
+        const UnhideResult r = runUnhide(carrier, source, out, password, ui);
+        ASSERT_TRUE(r.restored) << "messages: " << ui.ids().size();
+        EXPECT_EQ(r.recordedName, "report.doc");
+        EXPECT_EQ(readFile(out), data);
+    }
+
+    // The carrier as the unhide side identifies it.
+    static Carrier identified(const std::string& path)
+    {
+        WizardState s;
+        s.carrierPath = path;
+        RecordingServices ui;
+        EXPECT_TRUE(IdentifyAndHandleCarrierFile(s, ui, true));
+        return Carrier{s.carrierKind, s.carrierBits, s.carrierHeaderSize};
+    }
+
+    std::vector<std::uint8_t> data;
+    std::string dataPath;
+};
+
+TEST_F(RunTest, EncryptOnlyWritesAVefAndWipesTheDataFile)
+{
+    toDataFile();
+    fillDataFile(dataPath, false, true, true);
+    next();
+    fillPassword(kPassword, kPassword);
+    next();
+    next(); // the proposed name: report.doc.VEF in the current folder
+    runFromSummary();
+    const std::string vef = dir.file("report.doc.VEF");
+    EXPECT_TRUE(messageIds().empty());
+    EXPECT_FALSE(std::filesystem::exists(dataPath)) << "wiped after success";
+    EXPECT_FALSE(control<QPushButton>("reviewButton")->isEnabled()) << "no review of a .vef";
+    EXPECT_TRUE(control<QPushButton>("exploreButton")->isEnabled());
+    expectRestores(Carrier{CarrierKind::EncryptedFile, 0, 0}, vef, kPassword);
+}
+
+TEST_F(RunTest, HideWithPasswordInABitmapKeepsTimesAndMakesTheBackup)
+{
+    const std::string carrier = dir.file("photo.bmp");
+    writeFile(carrier, bmp24(200, 200));
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, carrier.c_str(), old, 0), 0);
+    const std::vector<std::uint8_t> original = readFile(carrier);
+
+    toDataFile();
+    fillDataFile(dataPath, true, true);
+    next();
+    fillPassword(kPassword, kPassword);
+    next();
+    fillCarrier(carrier, true, true);
+    next();
+    runFromSummary();
+    EXPECT_TRUE(messageIds().empty());
+    EXPECT_TRUE(std::filesystem::exists(dataPath)) << "no wipe was asked for";
+    EXPECT_EQ(readFile(backupPathFor(carrier)), original);
+    struct stat st {};
+    ASSERT_EQ(stat(carrier.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_NE(readFile(carrier), original);
+    expectRestores(identified(carrier), carrier, kPassword);
+    EXPECT_TRUE(control<QPushButton>("reviewButton")->isEnabled());
+}
+
+TEST_F(RunTest, HideWithoutPasswordInATextCarrier)
+{
+    const std::string carrier = dir.file("letter.txt");
+    writeFile(carrier, crlfText(30000));
+    toDataFile();
+    fillDataFile(dataPath, true, false, true);
+    next();
+    fillCarrier(carrier, false, false);
+    next();
+    ASSERT_EQ(active(), page::kHide5);
+    const QString summary = control<QLabel>("summaryLabel")->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("ASCII text file 'letter.txt'")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("- Hidden data inside ASCII text files can be detected.")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("- You don't use the encryption feature.")));
+    runFromSummary();
+    EXPECT_TRUE(messageIds().empty());
+    EXPECT_FALSE(std::filesystem::exists(dataPath));
+    expectRestores(Carrier{CarrierKind::Text, 0, 0}, carrier, "");
+}
+
+TEST_F(RunTest, HideInAnUnsupportedCarrier)
+{
+    const std::string carrier = dir.file("blob.raw");
+    std::vector<std::uint8_t> raw(60000);
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    writeFile(carrier, raw);
+    toDataFile();
+    fillDataFile(dataPath, true, true);
+    next();
+    fillPassword(kPassword, kPassword);
+    next();
+    fillCarrier(carrier);
+    modal().answers = {Answer::Yes};
+    next();
+    click("bits16Radio");
+    type("headerSizeEdit", "100");
+    next();
+    ASSERT_EQ(active(), page::kHide5);
+    EXPECT_TRUE(control<QLabel>("summaryLabel")
+                    ->text()
+                    .contains(QStringLiteral("file of an unsupported format (16 Bits, 100 Bytes of header) 'blob.raw'")));
+    runFromSummary();
+    EXPECT_EQ(messageIds(), std::vector<int>{150});
+    const std::vector<std::uint8_t> after = readFile(carrier);
+    EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.begin() + 100),
+              std::vector<std::uint8_t>(raw.begin(), raw.begin() + 100))
+        << "the header is left alone";
+    expectRestores(Carrier{CarrierKind::Unsupported, 16, 100}, carrier, kPassword);
+}
+
+TEST_F(RunTest, EncryptOnlyIgnoresStaleCarrierChoices)
+{
+    // A visit to the carrier page with backup and kept times, then a change to encrypt only.
+    const std::string carrier = dir.file("photo.bmp");
+    writeFile(carrier, bmp24(200, 200));
+    toDataFile();
+    fillDataFile(dataPath, true, false);
+    next();
+    fillCarrier(carrier, true, true);
+    next();
+    back();
+    back();
+    fillDataFile(dataPath, false, true);
+    next();
+    fillPassword(kPassword, kPassword);
+    next();
+    const std::string vef = dir.file("report.doc.VEF");
+    writeFile(vef, std::string("an older file of that name"));
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, vef.c_str(), old, 0), 0);
+    modal().answers = {Answer::Yes};
+    next();
+    runFromSummary();
+    EXPECT_FALSE(std::filesystem::exists(backupPathFor(vef)));
+    EXPECT_FALSE(sheet().page(page::kHideDoing)->findChild<QLabel*>(QStringLiteral("backupLabel"))->isEnabled());
+    struct stat st {};
+    ASSERT_EQ(stat(vef.c_str(), &st), 0);
+    EXPECT_NE(st.st_mtim.tv_sec, 1000000000);
+    expectRestores(Carrier{CarrierKind::EncryptedFile, 0, 0}, vef, kPassword);
+}
+
+TEST_F(RunTest, AFailedJobKeepsTheDataFileAndTheFinishPageSaysSo)
+{
+    const std::string vef = dir.file("out.vef");
+    toDataFile();
+    fillDataFile(dataPath, false, true, true);
+    next();
+    fillPassword(kPassword, kPassword);
+    next();
+    type("encryptedFileEdit", vef);
+    next();
+    ASSERT_EQ(active(), page::kHide5);
+    // The target becomes a folder after the checks: creating the ".vef" now fails, also for root.
+    std::filesystem::create_directory(vef);
+    runFromSummary();
+    EXPECT_EQ(messageIds(), std::vector<int>{224});
+    EXPECT_TRUE(std::filesystem::exists(dataPath)) << "never wiped after a failure";
+    EXPECT_EQ(control<QLabel>("messageLabel")->text().toStdString(), loadString(1401));
+    EXPECT_FALSE(control<QPushButton>("reviewButton")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("mailButton")->isEnabled());
+}
+
+class FinishTest : public RunTest {
+protected:
+    void toFinishPage()
+    {
+        const std::string carrier = dir.file("photo.bmp");
+        writeFile(carrier, bmp24(200, 200));
+        toDataFile();
+        fillDataFile(dataPath, true, false);
+        next();
+        fillCarrier(carrier);
+        next();
+        runFromSummary();
+        modal().messages.clear();
+    }
+};
+
+TEST_F(FinishTest, ExploreAndReviewOpenTheFolderAndTheFile)
+{
+    toFinishPage();
+    click("exploreButton");
+    click("reviewButton");
+    ASSERT_EQ(modal().urls.size(), 2u);
+    EXPECT_EQ(modal().urls[0], QUrl::fromLocalFile(fromStd(dir.path().string())));
+    EXPECT_EQ(modal().urls[1], QUrl::fromLocalFile(fromStd(dir.file("photo.bmp"))));
+    EXPECT_TRUE(messageIds().empty());
+
+    modal().openUrlSucceeds = false;
+    click("exploreButton");
+    click("reviewButton");
+    EXPECT_EQ(messageIds(), (std::vector<int>{173, 129}));
+}
+
+TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
+{
+    const QByteArray oldPath = qgetenv("PATH");
+    const std::string bin = dir.file("bin");
+    std::filesystem::create_directory(bin);
+    qputenv("PATH", QByteArray::fromStdString(bin));
+    toFinishPage();
+    EXPECT_FALSE(control<QPushButton>("mailButton")->isEnabled()) << "no mail program on the PATH";
+    EXPECT_FALSE(control<QLabel>("mailLabel")->isEnabled());
+
+    writeFile(bin + "/xdg-email", std::string("#!/bin/sh\n"));
+    std::filesystem::permissions(bin + "/xdg-email", std::filesystem::perms::owner_all);
+    back(); // not offered on the finish page
+    sheet().setActivePage(page::kHide6);
+    ASSERT_TRUE(control<QPushButton>("mailButton")->isEnabled());
+    click("mailButton");
+    ASSERT_EQ(modal().programs.size(), 1u);
+    EXPECT_EQ(modal().programs[0],
+              (QStringList{fromStd(bin + "/xdg-email"), QStringLiteral("--attach"), fromStd(dir.file("photo.bmp"))}));
+    EXPECT_TRUE(messageIds().empty());
+    modal().programStatus = 3;
+    click("mailButton");
+    EXPECT_EQ(messageIds(), std::vector<int>{202});
+    qputenv("PATH", oldPath);
+}
+
+} // namespace
+} // namespace velmoran::test
