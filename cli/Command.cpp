@@ -9,8 +9,8 @@ void Command::addCommonOptions(CLI::App& sub, CommonOptions& options)
     auto* file = sub.add_option("--password-file", options.passwordFile,
                                 "Read the password from the first line of FILE (without its line break)")
                      ->type_name("FILE");
-    auto* fromStdin =
-        sub.add_flag("--password-stdin", options.passwordStdin, "Read the password from the first line of standard input");
+    auto* fromStdin = sub.add_flag("--password-stdin", options.passwordStdin,
+                                   "Read the password from the first line of standard input");
     file->excludes(fromStdin);
     sub.add_flag("-q,--quiet", options.quiet, "Show no progress");
 }

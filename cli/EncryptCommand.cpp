@@ -3,8 +3,8 @@
 #include "CommandSupport.h"
 #include "FileChecks.h"
 #include "JobSequences.h"
-#include "Paths.h"
 #include "PasswordInput.h"
+#include "Paths.h"
 #include "VefFormat.h"
 
 #include <CLI/CLI.hpp>

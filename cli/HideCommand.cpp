@@ -8,8 +8,8 @@
 #include "JobSequences.h"
 #include "MessageIds.h"
 #include "Messages.h"
-#include "Paths.h"
 #include "PasswordInput.h"
+#include "Paths.h"
 
 #include <CLI/CLI.hpp>
 

@@ -7,8 +7,8 @@
 #include "HeaderReader.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
-#include "Paths.h"
 #include "PasswordInput.h"
+#include "Paths.h"
 #include "SecureMemory.h"
 #include "UnhideCommand.h"
 
@@ -107,8 +107,7 @@ CLI::App* InfoCommand::setUp(CLI::App& app)
 {
     CLI::App* sub = app.add_subcommand("info", "Show what velmoran-cli sees in FILE (a carrier or a .vef)");
     sub->add_option("FILE", file_, "The carrier or .vef to look at; it is never changed")->required();
-    sub->add_option("--data", data_, "Also measure this data file's frame against FILE's capacity")
-        ->type_name("DATA");
+    sub->add_option("--data", data_, "Also measure this data file's frame against FILE's capacity")->type_name("DATA");
     sub->add_flag("--json", json_, "Print one JSON object");
     addGeometryOptions(*sub, geometry_);
     addCommonOptions(*sub, common_);

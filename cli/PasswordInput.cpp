@@ -71,7 +71,7 @@ int readPassword(const CommonOptions& options, TerminalServices& ui, PasswordUse
 
     // A password read from a file or a pipe is its own confirmation.
     const int refused = use == PasswordUse::Choose ? checkNewPassword(password, typed ? confirmation : password)
-                                                    : (password.empty() ? msg::kPasswordEmpty : 0);
+                                                   : (password.empty() ? msg::kPasswordEmpty : 0);
     if (refused != 0) {
         showMessage(ui, refused);
         return kExitFailed;

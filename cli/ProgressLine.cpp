@@ -44,8 +44,8 @@ void ProgressLine::update(int percent, std::uint64_t bytesDone)
     const int filled = percent * kBarWidth / 100;
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(kBarWidth - filled), '.');
-    std::fprintf(out_, "\r%3d%% [%s] %10s %10s/s ", percent, bar.c_str(), humanBytes(static_cast<double>(bytesDone)).c_str(),
-                 humanBytes(rate).c_str());
+    std::fprintf(out_, "\r%3d%% [%s] %10s %10s/s ", percent, bar.c_str(),
+                 humanBytes(static_cast<double>(bytesDone)).c_str(), humanBytes(rate).c_str());
     std::fflush(out_);
     drawn_ = true;
 }

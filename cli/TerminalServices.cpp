@@ -36,6 +36,12 @@ void TerminalServices::say(const std::string& text)
     std::fprintf(stderr, "%s%s\n", kPrefix, text.c_str());
 }
 
+void TerminalServices::note(const std::string& text)
+{
+    progress_.end();
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 bool TerminalServices::promptLine(const std::string& prompt, std::string& line)
 {
     std::fprintf(stderr, "%s ", prompt.c_str());
@@ -102,13 +108,13 @@ void TerminalServices::setProgress(int percent, std::uint64_t bytesDone)
 void TerminalServices::showPleaseWait(const std::string& text)
 {
     if (showProgress_)
-        say(text);
+        note(text);
 }
 
 void TerminalServices::setStepLabel(int messageId)
 {
     if (showProgress_)
-        say(loadString(messageId));
+        note(loadString(messageId));
 }
 
 void TerminalServices::beginJobSteps(JobSide)
@@ -125,9 +131,9 @@ void TerminalServices::setStepState(JobStep step, StepState state)
         return;
     }
     if (step == JobStep::Backup)
-        say(loadString(msg::kStepBackup));
+        note(loadString(msg::kStepBackup));
     else if (step == JobStep::Wipe)
-        say(loadString(msg::kStepWiping));
+        note(loadString(msg::kStepWiping));
     else
         progress_.start();
 }
@@ -135,7 +141,7 @@ void TerminalServices::setStepState(JobStep step, StepState state)
 void TerminalServices::finishJobSteps()
 {
     if (showProgress_)
-        say(loadString(msg::kStepFinished));
+        note(loadString(msg::kStepFinished));
 }
 
 } // namespace velmoran::cli

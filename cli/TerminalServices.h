@@ -33,6 +33,8 @@ public:
     bool promptHidden(const std::string& prompt, std::string& line);
     // Shows one message on standard error.
     void say(const std::string& text);
+    // Shows one line of progress on standard error.
+    void note(const std::string& text);
 
     void showMessage(int id, const std::string& text, MessageStyle style) override;
     bool askYesNo(int id, const std::string& text, MessageStyle style) override;

@@ -8,8 +8,8 @@
 #include "JobSequences.h"
 #include "MessageIds.h"
 #include "Messages.h"
-#include "Paths.h"
 #include "PasswordInput.h"
+#include "Paths.h"
 #include "SecureMemory.h"
 #include "VefFormat.h"
 
@@ -36,8 +36,8 @@ int identifyUnhideSource(WizardState& state, TerminalServices& ui, const Geometr
     if (state.carrierKind == CarrierKind::Unsupported) {
         if (!askGeometry && !geometry.given())
             return kExitDone;
-        if (const auto stop = settleUnsupported(state, ui, geometry, msg::kAskUnhideFromUnsupported,
-                                                msg::kUnhideHeaderSizeEmpty))
+        if (const auto stop =
+                settleUnsupported(state, ui, geometry, msg::kAskUnhideFromUnsupported, msg::kUnhideHeaderSizeEmpty))
             return *stop;
     }
     if (const auto stop = refuse(ui, probePasswordNeed(state)))

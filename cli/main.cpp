@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "velmoran-cli: %s\nRun 'velmoran-cli --help' or 'velmoran-cli COMMAND --help' for the options.\n",
+        std::fprintf(stderr,
+                     "velmoran-cli: %s\nRun 'velmoran-cli --help' or 'velmoran-cli COMMAND --help' for the options.\n",
                      e.what());
         return kExitUsage;
     }

@@ -32,16 +32,27 @@ const std::vector<std::string> kPassword = {"--password-file", "password"};
 
 const RoundTripCase kCases[] = {
     {"Bitmap24", "photo.bmp", [] { return bmpFile(200, 200, 24); }, kPassword, kPassword, 24},
-    {"Bitmap8Converted", "palette.bmp", [] { return bmpFile(200, 200, 8); }, {"--convert", "--password-file", "password"},
-     kPassword, 24},
-    {"Bitmap8Kept", "palette.bmp", [] { return bmpFile(200, 200, 8); }, {"--no-convert", "--password-file", "password"},
-     kPassword, 8},
+    {"Bitmap8Converted",
+     "palette.bmp",
+     [] { return bmpFile(200, 200, 8); },
+     {"--convert", "--password-file", "password"},
+     kPassword,
+     24},
+    {"Bitmap8Kept",
+     "palette.bmp",
+     [] { return bmpFile(200, 200, 8); },
+     {"--no-convert", "--password-file", "password"},
+     kPassword,
+     8},
     {"Wav", "sound.wav", [] { return wavFile(60000); }, kPassword, kPassword, 0},
     {"Voc", "voice.voc", [] { return vocFile(60000); }, kPassword, kPassword, 0},
     {"Text", "letter.txt", [] { return textFile(6000); }, kPassword, kPassword, 0},
-    {"Unsupported", "blob.dat", [] { return rawFile(120000); },
+    {"Unsupported",
+     "blob.dat",
+     [] { return rawFile(120000); },
      {"--bits", "16", "--header", "100", "--password-file", "password"},
-     {"--bits", "16", "--header", "100", "--password-file", "password"}, 0},
+     {"--bits", "16", "--header", "100", "--password-file", "password"},
+     0},
     // Without a password the unhide side asks for none, and ignores one that is given.
     {"WavWithoutPassword", "sound.wav", [] { return wavFile(60000); }, {"--no-password"}, {}, 0},
     {"VocPasswordIgnored", "voice.voc", [] { return vocFile(60000); }, {"--no-password"}, {"--password-stdin"}, 0},
@@ -96,7 +107,9 @@ TEST(CliRoundTrip, EncryptThenUnhideTheVef)
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 22), std::string("VelmoranEncryptedFile\0", 22));
 
     const CliResult restored = runCli(CliRun{{"unhide", "secret.doc.vef", "-o", "back.doc", "--password-stdin"},
-                                             folder.dir.path().string(), "correct horse\n", 60});
+                                             folder.dir.path().string(),
+                                             "correct horse\n",
+                                             60});
     ASSERT_EQ(restored.exitStatus, 0) << restored.err;
     EXPECT_EQ(readFile(folder.file("back.doc")), folder.dataBytes);
 

@@ -43,8 +43,8 @@ CliResult runCli(const CliRun& run)
         const int inFd = ::open(in.c_str(), O_RDONLY);
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 ||
-            ::dup2(errFd, 2) < 0 || (!run.folder.empty() && ::chdir(run.folder.c_str()) != 0))
+        if (inFd < 0 || outFd < 0 || errFd < 0 || ::dup2(inFd, 0) < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+            (!run.folder.empty() && ::chdir(run.folder.c_str()) != 0))
             ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);

@@ -15,8 +15,8 @@ struct CliResult {
 
 struct CliRun {
     std::vector<std::string> args;
-    std::string folder;     // the working folder; the test's own when empty
-    std::string input;      // standard input (never a terminal)
+    std::string folder; // the working folder; the test's own when empty
+    std::string input;  // standard input (never a terminal)
     int timeoutSeconds = 60;
 };
 

@@ -124,8 +124,8 @@ TEST(Cli, TooSmallCarrierStaysByteIdentical)
     };
     for (const Case& c : cases) {
         writeFile(f.file(c.carrier), c.bytes);
-        std::vector<std::string> args = {"hide", "secret.doc", c.carrier, "--wipe", "--backup",
-                                         "--password-file", "password"};
+        std::vector<std::string> args = {"hide",     "secret.doc",      c.carrier, "--wipe",
+                                         "--backup", "--password-file", "password"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const CliResult result = f.run(args);
         EXPECT_EQ(result.exitStatus, 1) << result.err;
@@ -146,7 +146,8 @@ TEST(Cli, WipeOnlyAfterSuccess)
     EXPECT_FALSE(fs::exists(f.data));
 
     // Unhiding: the source goes only once everything was restored from it.
-    const CliResult restored = f.run({"unhide", "photo.bmp", "-o", "back.doc", "--wipe", "--password-file", "password"});
+    const CliResult restored =
+        f.run({"unhide", "photo.bmp", "-o", "back.doc", "--wipe", "--password-file", "password"});
     EXPECT_EQ(restored.exitStatus, 0) << restored.err;
     EXPECT_EQ(readFile(f.file("back.doc")), f.dataBytes);
     EXPECT_FALSE(fs::exists(f.carrier));
@@ -155,7 +156,8 @@ TEST(Cli, WipeOnlyAfterSuccess)
     auto vefBytes = readFile(f.vef);
     vefBytes.resize(vefBytes.size() / 2);
     writeFile(f.vef, vefBytes);
-    const CliResult damaged = f.run({"unhide", "secret.doc.vef", "-o", "half.doc", "--wipe", "--password-file", "password"});
+    const CliResult damaged =
+        f.run({"unhide", "secret.doc.vef", "-o", "half.doc", "--wipe", "--password-file", "password"});
     EXPECT_EQ(damaged.exitStatus, 1) << damaged.err;
     EXPECT_EQ(readFile(f.vef), vefBytes);
 
@@ -231,13 +233,13 @@ TEST(Cli, PasswordRulesAndSources)
     // The first line without its line break, CR LF included, is the password.
     writeFile(f.file("crlf"), std::string("correct horse\r\nsecond line\r\n"));
     ASSERT_EQ(f.run({"hide", "secret.doc", "photo.bmp", "--password-file", "crlf"}).exitStatus, 0);
-    const CliResult restored = runCli(CliRun{{"unhide", "photo.bmp", "-o", "back.doc", "--password-stdin"},
-                                             f.dir.path().string(), "correct horse", 60});
+    const CliResult restored = runCli(CliRun{
+        {"unhide", "photo.bmp", "-o", "back.doc", "--password-stdin"}, f.dir.path().string(), "correct horse", 60});
     EXPECT_EQ(restored.exitStatus, 0) << restored.err;
     EXPECT_EQ(readFile(f.file("back.doc")), f.dataBytes);
 
-    const CliResult empty = runCli(CliRun{{"unhide", "photo.bmp", "-o", "again.doc", "--password-stdin"},
-                                          f.dir.path().string(), "\n", 60});
+    const CliResult empty =
+        runCli(CliRun{{"unhide", "photo.bmp", "-o", "again.doc", "--password-stdin"}, f.dir.path().string(), "\n", 60});
     EXPECT_EQ(empty.exitStatus, 1);
     EXPECT_TRUE(saidMessage(empty, msg::kPasswordEmpty)) << empty.err;
 }
@@ -264,7 +266,8 @@ TEST(Cli, InfoJson)
 {
     HiddenFolder f;
     const auto carrierSize = static_cast<std::int64_t>(fs::file_size(f.carrier));
-    const CliResult result = f.run({"info", "photo.bmp", "--json", "--data", "secret.doc", "--password-file", "password"});
+    const CliResult result =
+        f.run({"info", "photo.bmp", "--json", "--data", "secret.doc", "--password-file", "password"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     const auto info = nlohmann::json::parse(result.out);
     EXPECT_EQ(info["kind"], "bitmap");
@@ -277,8 +280,7 @@ TEST(Cli, InfoJson)
     EXPECT_EQ(info["hidden"]["size"], 3000);
     // The frame: check value, the name and its 0, the size, one block of 2 + L bytes.
     const auto& data = info["data"];
-    EXPECT_EQ(data["frameLength"].get<std::int64_t>(),
-              1 + 11 + 4 + 2 + data["compressedSize"].get<std::int64_t>());
+    EXPECT_EQ(data["frameLength"].get<std::int64_t>(), 1 + 11 + 4 + 2 + data["compressedSize"].get<std::int64_t>());
     EXPECT_EQ(data["fits"], true);
 
     const auto vef = nlohmann::json::parse(f.run({"info", "secret.doc.vef", "--json"}).out);
@@ -290,11 +292,12 @@ TEST(Cli, InfoJson)
     const auto blob = nlohmann::json::parse(f.run({"info", "blob.dat", "--json"}).out);
     EXPECT_EQ(blob["kind"], "unsupported");
     EXPECT_TRUE(blob["capacity"].is_null());
-    const auto measured = nlohmann::json::parse(f.run({"info", "blob.dat", "--json", "--bits", "16", "--header", "100"}).out);
+    const auto measured =
+        nlohmann::json::parse(f.run({"info", "blob.dat", "--json", "--bits", "16", "--header", "100"}).out);
     EXPECT_EQ(measured["capacity"], (60000 - 100) / 16);
 
-    const CliResult wrong = runCli(CliRun{{"info", "photo.bmp", "--json", "--password-stdin"}, f.dir.path().string(),
-                                          "wrong password\n", 60});
+    const CliResult wrong = runCli(
+        CliRun{{"info", "photo.bmp", "--json", "--password-stdin"}, f.dir.path().string(), "wrong password\n", 60});
     EXPECT_EQ(wrong.exitStatus, 1);
     EXPECT_EQ(wrong.out, "");
     EXPECT_TRUE(saidMessage(wrong, msg::kWrongPassword)) << wrong.err;
@@ -303,8 +306,9 @@ TEST(Cli, InfoJson)
 TEST(Cli, HelpDescribesEveryOption)
 {
     const std::pair<const char*, std::vector<const char*>> commands[] = {
-        {"hide", {"--no-password", "--wipe", "--backup", "--yes", "--touch", "--convert", "--no-convert", "--bits",
-                  "--header", "--password-file", "--password-stdin", "--quiet"}},
+        {"hide",
+         {"--no-password", "--wipe", "--backup", "--yes", "--touch", "--convert", "--no-convert", "--bits", "--header",
+          "--password-file", "--password-stdin", "--quiet"}},
         {"encrypt", {"--output", "--wipe", "--force", "--password-file", "--password-stdin", "--quiet"}},
         {"unhide", {"--output", "--wipe", "--force", "--bits", "--header", "--password-file", "--password-stdin"}},
         {"info", {"--data", "--json", "--bits", "--header", "--password-file", "--password-stdin"}},

@@ -46,9 +46,8 @@ TEST(FileChecks, DataFileRefusalsInTheirOrder)
         int expected;
     };
     const Case cases[] = {
-        {"", msg::kDataFileNameEmpty},        {f.missing, msg::kDataFileUnreadable},
-        {f.folder, msg::kDataFileUnreadable}, {f.fifo, msg::kDataFileUnreadable},
-        {f.empty, msg::kDataFileEmpty},       {f.file, 0},
+        {"", msg::kDataFileNameEmpty},      {f.missing, msg::kDataFileUnreadable}, {f.folder, msg::kDataFileUnreadable},
+        {f.fifo, msg::kDataFileUnreadable}, {f.empty, msg::kDataFileEmpty},        {f.file, 0},
     };
     for (const Case& c : cases) {
         std::int64_t size = -1;

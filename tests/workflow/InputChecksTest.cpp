@@ -1,8 +1,8 @@
 // Proves the password, header-size and ".vef" version checks in their order, and that the carrier's plain check
 // value decides whether unhiding needs a password.
 
-#include "HideJobs.h"
 #include "InputChecks.h"
+#include "HideJobs.h"
 #include "MessageIds.h"
 #include "RecordingServices.h"
 #include "StringTable.h"
@@ -28,15 +28,16 @@ TEST_P(NewPassword, MismatchBeforeLength)
     EXPECT_EQ(checkNewPassword(GetParam().password, GetParam().confirmation), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NewPassword,
-    testing::Values(PasswordCase{"abcde", "abcde", 0}, PasswordCase{"abcd", "abcd", msg::kPasswordTooShort},
-                    PasswordCase{"abcde", "abcdE", msg::kPasswordsDiffer},
-                    PasswordCase{"abcd", "abce", msg::kPasswordsDiffer},
-                    // Characters, not bytes: five two-byte letters pass, four do not.
-                    PasswordCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 0},
-                    PasswordCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-                                 msg::kPasswordTooShort}));
+INSTANTIATE_TEST_SUITE_P(Cases, NewPassword,
+                         testing::Values(PasswordCase{"abcde", "abcde", 0},
+                                         PasswordCase{"abcd", "abcd", msg::kPasswordTooShort},
+                                         PasswordCase{"abcde", "abcdE", msg::kPasswordsDiffer},
+                                         PasswordCase{"abcd", "abce", msg::kPasswordsDiffer},
+                                         // Characters, not bytes: five two-byte letters pass, four do not.
+                                         PasswordCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+                                                      "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 0},
+                                         PasswordCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+                                                      "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", msg::kPasswordTooShort}));
 
 TEST(InputChecks, UnhidePasswordOnlyWhenNeeded)
 {

@@ -1,9 +1,9 @@
 // Proves the order of the hide and unhide sequences as a progress page sees it: backup before the job, the wipe only
 // after a successful job, times kept, no backup or kept times for a ".vef", and one file under two names refused.
 
+#include "JobSequences.h"
 #include "CarrierBackup.h"
 #include "HeaderReader.h"
-#include "JobSequences.h"
 #include "MessageIds.h"
 #include "RecordingServices.h"
 #include "WorkflowFixtures.h"
@@ -72,9 +72,8 @@ TEST(HideSequence, BackupJobWipeInOrderAndTimesKept)
 
     EXPECT_TRUE(outcome.jobDone);
     EXPECT_FALSE(outcome.wipeFailed);
-    EXPECT_EQ(ui.journal, (Journal{"label 216", "begin hide", "backup idle", "job idle", "wipe idle",
-                                   "backup running", "backup idle", "job running", "job idle", "wipe running",
-                                   "wipe idle", "finished"}));
+    EXPECT_EQ(ui.journal, (Journal{"label 216", "begin hide", "backup idle", "job idle", "wipe idle", "backup running",
+                                   "backup idle", "job running", "job idle", "wipe running", "wipe idle", "finished"}));
     EXPECT_FALSE(fs::exists(f.data));
     EXPECT_EQ(readFile(backupPathFor(f.carrier)), carrierBefore);
     EXPECT_NE(readFile(f.carrier), carrierBefore);
