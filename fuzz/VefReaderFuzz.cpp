@@ -1,0 +1,26 @@
+// The reading side of a ".vef": header check, frame header, then the decryption job.
+#include "FuzzSupport.h"
+#include "HeaderReader.h"
+#include "UnhideJobs.h"
+#include "VefFormat.h"
+
+using namespace velmoran;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    WizardState state;
+    state.carrierPath = fuzz::writeInput("input.vef", data, size);
+    if (checkVefHeader(state.carrierPath).status != VefHeaderStatus::Valid)
+        return 0;
+    state.isEncryptedFile = 1;
+    state.carrierKind = CarrierKind::EncryptedFile;
+    state.doEncrypt = 1;
+    if (readHiddenHeader(state, fuzz::kPassword) != HiddenHeaderOutcome::Done)
+        return 0;
+    fuzz::requireSafeName(state.dataPath);
+    state.dataPath = fuzz::pathFor("restored");
+    fuzz::QuietServices ui;
+    const bool restored = decryptFromFile(state, ui);
+    fuzz::requireUnhideOutcome(restored, ui, state.dataPath, state.originalSize);
+    return 0;
+}
