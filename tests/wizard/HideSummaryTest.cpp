@@ -1,0 +1,111 @@
+// Proves the hide summary's compression figure, its carrier descriptions and its warnings, including the cases where the plain formula would divide by zero.
+#include "HideSummary.h"
+
+#include <gtest/gtest.h>
+
+namespace velmoran::test {
+namespace {
+
+struct PercentCase {
+    std::int64_t original;
+    std::int64_t compressed;
+    std::int64_t percent;
+};
+
+class PercentTest : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(PercentTest, TruncatesAsTheSummarySays)
+{
+    EXPECT_EQ(compressionPercent(GetParam().original, GetParam().compressed), GetParam().percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PercentTest,
+                         ::testing::Values(PercentCase{1000, 400, 60}, PercentCase{100, 109, -9},
+                                           PercentCase{1000, 0, 0},       // measurement failed
+                                           PercentCase{1, 200, 0},        // ratio 0
+                                           PercentCase{4294967295LL, 1000, 100},
+                                           PercentCase{30000000, 15000000, 50}));
+
+WizardState hideState()
+{
+    WizardState s;
+    s.doHide = 1;
+    s.doEncrypt = 1;
+    s.doWipe = 1;
+    s.doBackup = 0;
+    s.dataFileName = "report.doc";
+    s.carrierFileName = "photo.bmp";
+    s.originalSize = 1000;
+    s.compressedSize = 400;
+    s.carrierKind = CarrierKind::Bitmap;
+    s.carrierBits = 24;
+    return s;
+}
+
+TEST(HideSummaryTest, CompressedHideIntoABitmap)
+{
+    EXPECT_EQ(composeHideSummary(hideState()),
+              "Velmoran will hide the file 'report.doc' (original size of 1000 bytes, now 400 bytes, compressed by "
+              "60%) inside the BMP/DIB file (Bitmap, 24 Bits) 'photo.bmp'.\n\n"
+              "- The carrier file will NOT be backed up.\n"
+              "\nClick 'Next' to start the process or 'Cancel' to abort.");
+}
+
+TEST(HideSummaryTest, UnknownCompressedSizeReadsAsNotCompressed)
+{
+    WizardState s = hideState();
+    s.compressedSize = 0;
+    EXPECT_EQ(composeHideSummary(s).rfind("Velmoran will hide the file 'report.doc' (size of 1000 bytes, could not be "
+                                          "compressed) inside the ",
+                                          0),
+              0u);
+    s.doHide = 0;
+    s.carrierFileName = "report.doc.VEF";
+    EXPECT_EQ(composeHideSummary(s).rfind("Velmoran will encrypt the file 'report.doc' (size of 1000 bytes, could not "
+                                          "be compressed) to the file 'report.doc.VEF'\n\n",
+                                          0),
+              0u);
+}
+
+TEST(HideSummaryTest, UnsupportedCarrierNamesBitsAndHeaderInOneParenthesis)
+{
+    WizardState s = hideState();
+    s.carrierKind = CarrierKind::Unsupported;
+    s.carrierBits = 16;
+    s.carrierHeaderSize = 100;
+    EXPECT_NE(composeHideSummary(s).find("inside the file of an unsupported format (16 Bits, 100 Bytes of header) "
+                                         "'photo.bmp'.\n\n"),
+              std::string::npos);
+}
+
+TEST(HideSummaryTest, TextCarrierWithoutPasswordWarnsInOrder)
+{
+    WizardState s = hideState();
+    s.carrierKind = CarrierKind::Text;
+    s.carrierBits = 0;
+    s.doEncrypt = 0;
+    s.doWipe = 0;
+    s.doBackup = 1;
+    const std::string text = composeHideSummary(s);
+    const std::string warnings = "- Hidden data inside ASCII text files can be detected.\n"
+                                 "- You don't use the encryption feature. If the file you want to hide is not already "
+                                 "encrypted this is VERY insecure.\n"
+                                 "- The file you want to hide will NOT be wiped from your hard disk.\n"
+                                 "- The carrier file will be backed up. This can be insecure.\n";
+    EXPECT_NE(text.find("ASCII text file 'photo.bmp'.\n\n" + warnings), std::string::npos) << text;
+}
+
+TEST(HideSummaryTest, EncryptOnlyIgnoresAStaleTextCarrierAndBackup)
+{
+    WizardState s = hideState();
+    s.doHide = 0;
+    s.carrierKind = CarrierKind::Text;
+    s.doBackup = 1;
+    s.carrierFileName = "out.vef";
+    EXPECT_EQ(composeHideSummary(s), "Velmoran will encrypt the file 'report.doc' (original size of 1000 bytes, now "
+                                     "400 bytes, compressed by 60%) to the file 'out.vef'\n\n"
+                                     "\nClick 'Next' to start the process or 'Cancel' to abort.");
+}
+
+} // namespace
+} // namespace velmoran::test
