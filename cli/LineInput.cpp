@@ -9,6 +9,9 @@ namespace velmoran::cli {
 LineRead readLine(int fd, std::string& line, std::size_t limit)
 {
     line.clear();
+    // Room for the longest line up front: a growing string would leave copies of a
+    // password behind in the memory it gives up.
+    line.reserve(limit);
     bool any = false;
     for (;;) {
         char c = 0;

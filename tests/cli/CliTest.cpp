@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -260,6 +261,17 @@ TEST(Cli, BackupIsKeptUnlessYes)
     const CliResult replaced = f.run({"hide", "secret.doc", "photo.bmp", "--backup", "--yes", "--no-password"});
     EXPECT_EQ(replaced.exitStatus, 0) << replaced.err;
     EXPECT_EQ(readFile(f.file("Copy of photo.bmp")), picture);
+}
+
+TEST(Cli, TouchLetsTheDateChange)
+{
+    CliFolder f;
+    writeFile(f.file("photo.bmp"), bmpFile(200, 200, 24));
+    const auto oldTime = fs::last_write_time(f.file("photo.bmp")) - std::chrono::hours(24 * 100);
+    fs::last_write_time(f.file("photo.bmp"), oldTime);
+    const CliResult result = f.run({"hide", "secret.doc", "photo.bmp", "--touch", "--no-password"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_GT(fs::last_write_time(f.file("photo.bmp")), oldTime);
 }
 
 TEST(Cli, InfoJson)
