@@ -2,9 +2,9 @@
 
 #include "CDialogHide2.h"
 #include "CDialogHide5.h"
-#include "CarrierBackup.h"
-#include "Capacity.h"
 #include "CWizardApp.h"
+#include "Capacity.h"
+#include "CarrierBackup.h"
 #include "FileChecks.h"
 #include "MessageIds.h"
 #include "PageArt.h"

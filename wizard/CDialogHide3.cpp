@@ -2,9 +2,9 @@
 
 #include "CDialogHide1.h"
 #include "CDialogHide5.h"
+#include "CWizardApp.h"
 #include "Capacity.h"
 #include "CarrierIdentification.h"
-#include "CWizardApp.h"
 #include "FileChecks.h"
 #include "MessageIds.h"
 #include "Messages.h"

@@ -1,8 +1,8 @@
 #include "CDialogHide4.h"
 
+#include "CWizardApp.h"
 #include "Capacity.h"
 #include "CarrierIdentification.h"
-#include "CWizardApp.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
 #include "PageArt.h"

@@ -81,10 +81,10 @@ void CDialogHide6::review()
 void CDialogHide6::mail()
 {
     const QString program = mailProgram();
-    const int status = program.isEmpty()
-                           ? -1
-                           : app().modal().runProgram(program, {QStringLiteral("--attach"),
-                                                                fromStd(state().carrierPath)});
+    const int status =
+        program.isEmpty()
+            ? -1
+            : app().modal().runProgram(program, {QStringLiteral("--attach"), fromStd(state().carrierPath)});
     if (status != 0)
         showMessage(ui(), msg::kMailFailed, kJobMessage);
 }

@@ -56,8 +56,7 @@ Services& CWizardApp::ui()
     return *services_;
 }
 
-template <typename Page>
-Page* CWizardApp::add()
+template <typename Page> Page* CWizardApp::add()
 {
     auto page = std::make_unique<Page>(*this);
     Page* raw = page.get();

@@ -90,8 +90,7 @@ public:
     CDialogEncrypt3* encryptedNamePage = nullptr;
 
 private:
-    template <typename Page>
-    Page* add();
+    template <typename Page> Page* add();
 
     WizardState state_;
     std::unique_ptr<ModalSeam> modal_;

@@ -54,16 +54,16 @@ std::string composeHideSummary(const WizardState& s)
     const bool compressed = pct >= kLeastPercent;
     std::string text;
     if (s.doHide) {
-        text = compressed ? formatMessage(msg::kSummaryHideCompressed, s.dataFileName, s.originalSize,
-                                          s.compressedSize, pct)
-                          : formatMessage(msg::kSummaryHideUncompressed, s.dataFileName, s.originalSize);
+        text = compressed
+                   ? formatMessage(msg::kSummaryHideCompressed, s.dataFileName, s.originalSize, s.compressedSize, pct)
+                   : formatMessage(msg::kSummaryHideUncompressed, s.dataFileName, s.originalSize);
         text += carrierDescription(s);
         text += loadString(msg::kSummaryNameOpen) + s.carrierFileName + loadString(msg::kSummaryNameClose);
     } else if (s.doEncrypt) {
-        text = compressed ? formatMessage(msg::kSummaryEncryptCompressed, s.dataFileName, s.originalSize,
-                                          s.compressedSize, pct, s.carrierFileName)
-                          : formatMessage(msg::kSummaryEncryptUncompressed, s.dataFileName, s.originalSize,
-                                          s.carrierFileName);
+        text = compressed
+                   ? formatMessage(msg::kSummaryEncryptCompressed, s.dataFileName, s.originalSize, s.compressedSize,
+                                   pct, s.carrierFileName)
+                   : formatMessage(msg::kSummaryEncryptUncompressed, s.dataFileName, s.originalSize, s.carrierFileName);
     }
     if (s.doHide && s.carrierKind == CarrierKind::Text)
         text += loadString(msg::kWarnTextDetectable);

@@ -51,8 +51,7 @@ bool QtServices::askYesNo(int id, const std::string& text, MessageStyle style)
 
 Answer QtServices::askYesNoCancel(int id, const std::string& text, MessageStyle style)
 {
-    return app_.modal().messageBox(app_.activeWindowOrSheet(),
-                                   request(id, text, style, MessageButtons::YesNoCancel));
+    return app_.modal().messageBox(app_.activeWindowOrSheet(), request(id, text, style, MessageButtons::YesNoCancel));
 }
 
 void QtServices::setProgress(int percent, std::uint64_t)

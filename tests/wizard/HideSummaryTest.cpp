@@ -1,4 +1,5 @@
-// Proves the hide summary's compression figure, its carrier descriptions and its warnings, including the cases where the plain formula would divide by zero.
+// Proves the hide summary's compression figure, its carrier descriptions and its warnings, including the cases where
+// the plain formula would divide by zero.
 #include "HideSummary.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,11 @@ struct PercentCase {
     std::int64_t percent;
 };
 
+void PrintTo(const PercentCase& c, std::ostream* os)
+{
+    *os << c.original << "/" << c.compressed << " gives " << c.percent;
+}
+
 class PercentTest : public ::testing::TestWithParam<PercentCase> {};
 
 TEST_P(PercentTest, TruncatesAsTheSummarySays)
@@ -21,10 +27,9 @@ TEST_P(PercentTest, TruncatesAsTheSummarySays)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PercentTest,
                          ::testing::Values(PercentCase{1000, 400, 60}, PercentCase{100, 109, -9},
-                                           PercentCase{1000, 0, 0},       // measurement failed
-                                           PercentCase{1, 200, 0},        // ratio 0
-                                           PercentCase{4294967295LL, 1000, 100},
-                                           PercentCase{30000000, 15000000, 50}));
+                                           PercentCase{1000, 0, 0}, // measurement failed
+                                           PercentCase{1, 200, 0},  // ratio 0
+                                           PercentCase{4294967295LL, 1000, 100}, PercentCase{30000000, 15000000, 50}));
 
 WizardState hideState()
 {

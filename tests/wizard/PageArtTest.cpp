@@ -1,4 +1,5 @@
-// Proves that every page picture and icon is there in the form the pages need, that a missing picture draws nothing, and that the pages show the system's own texts.
+// Proves that every page picture and icon is there in the form the pages need, that a missing picture draws nothing,
+// and that the pages show the system's own texts.
 #include "WizardHarness.h"
 
 #include "MessageIds.h"

@@ -28,7 +28,7 @@ public:
     std::vector<Shown> messages;
     std::deque<Answer> answers; // for questions; an empty script answers No
     std::vector<FileDialogRequest> fileRequests;
-    std::deque<QString> files;  // paths to choose; an empty script cancels
+    std::deque<QString> files; // paths to choose; an empty script cancels
     std::vector<QString> dialogs;
     std::function<void(QDialog&)> onDialog;
     std::vector<QUrl> urls;

@@ -1,4 +1,5 @@
-// Proves that the hide side of the wizard moves between its pages as the page table says, forward and back, on every route, and sets the wizard buttons each page asks for.
+// Proves that the hide side of the wizard moves between its pages as the page table says, forward and back, on every
+// route, and sets the wizard buttons each page asks for.
 #include "WizardHarness.h"
 
 #include "CDialogMain.h"

@@ -38,8 +38,7 @@ protected:
     CPropertyPage* page() { return sheet().activePage(); }
 
     // A control of the active page, by its object name; the test fails when it is missing.
-    template <typename T>
-    T* control(const char* name)
+    template <typename T> T* control(const char* name)
     {
         T* found = page()->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << "no control " << name << " on page " << active();

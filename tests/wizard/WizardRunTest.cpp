@@ -1,17 +1,19 @@
-// Proves that a whole hide or encrypt run through the wizard writes a carrier or ".vef" the engine reads back, wipes the data file only after success, makes the backup, keeps the carrier's times, and that the finish page tells a failed run from a successful one.
+// Proves that a whole hide or encrypt run through the wizard writes a carrier or ".vef" the engine reads back, wipes
+// the data file only after success, makes the backup, keeps the carrier's times, and that the finish page tells a
+// failed run from a successful one.
 #include "WizardHarness.h"
 
 #include "../engine/EngineHarness.h"
+#include "CDialogHide6.h"
 #include "CarrierBackup.h"
 #include "CarrierIdentification.h"
-#include "CDialogHide6.h"
 #include "StringTable.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace velmoran::test {
@@ -148,9 +150,10 @@ TEST_F(RunTest, HideInAnUnsupportedCarrier)
     type("headerSizeEdit", "100");
     next();
     ASSERT_EQ(active(), page::kHide5);
-    EXPECT_TRUE(control<QLabel>("summaryLabel")
-                    ->text()
-                    .contains(QStringLiteral("file of an unsupported format (16 Bits, 100 Bytes of header) 'blob.raw'")));
+    EXPECT_TRUE(
+        control<QLabel>("summaryLabel")
+            ->text()
+            .contains(QStringLiteral("file of an unsupported format (16 Bits, 100 Bytes of header) 'blob.raw'")));
     runFromSummary();
     EXPECT_EQ(messageIds(), std::vector<int>{150});
     const std::vector<std::uint8_t> after = readFile(carrier);

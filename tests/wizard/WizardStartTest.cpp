@@ -1,4 +1,5 @@
-// Proves start-up with and without a file on the command line, the clearing of every path and password at the end, the about box's texts, and that files dropped on the file fields fill them.
+// Proves start-up with and without a file on the command line, the clearing of every path and password at the end, the
+// about box's texts, and that files dropped on the file fields fill them.
 #include "WizardHarness.h"
 
 #include "AboutBox.h"
@@ -28,6 +29,11 @@ struct CommandLineCase {
     const char* argument;
     const char* carrierPath;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os)
+{
+    *os << c.argument;
+}
 
 class CommandLineTest : public WizardTest, public ::testing::WithParamInterface<CommandLineCase> {};
 
@@ -66,8 +72,8 @@ TEST_F(WizardTest, ClearSecretsOverwritesStatePagesAndLineEdits)
 
     app().clearSecrets();
 
-    for (const std::string* s : {&state().password, &state().dataPath, &state().dataFileName, &state().carrierPath,
-                                 &state().carrierFileName})
+    for (const std::string* s :
+         {&state().password, &state().dataPath, &state().dataFileName, &state().carrierPath, &state().carrierFileName})
         EXPECT_TRUE(s->empty());
     // The buffer the password lived in is still the string's own (its capacity is kept) and holds zeros now.
     ASSERT_EQ(state().password.data(), passwordBytes);
@@ -101,7 +107,8 @@ TEST_F(WizardTest, AboutBoxShowsVersionAndBuildLines)
     ASSERT_EQ(modal().dialogs.size(), 1u);
     EXPECT_EQ(modal().dialogs[0], QStringLiteral("About Velmoran for Windows 95/98/NT"));
     EXPECT_EQ(version, QStringLiteral("Velmoran for Windows 95/98/NT\nVersion 1.5"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^, built on [A-Z][a-z]{2} [0-9]{1,2} [0-9]{4} @ [0-9]{2}:[0-9]{2}:[0-9]{2} $"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^, built on [A-Z][a-z]{2} [0-9]{1,2} [0-9]{4} @ [0-9]{2}:[0-9]{2}:[0-9]{2} $"))
                     .match(build)
                     .hasMatch())
         << build.toStdString();
@@ -114,9 +121,7 @@ TEST_F(WizardTest, AboutBoxReportsAPageThatCannotBeOpened)
 {
     start();
     modal().openUrlSucceeds = false;
-    modal().onDialog = [](QDialog& dialog) {
-        dialog.findChild<QPushButton*>(QStringLiteral("onlineButton"))->click();
-    };
+    modal().onDialog = [](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("onlineButton"))->click(); };
     click("aboutButton");
     EXPECT_EQ(messageIds(), std::vector<int>{129});
 }

@@ -1,4 +1,5 @@
-// Proves that each input page of the hide side refuses bad input with the right message number, in the order its checks run, and lets good input through.
+// Proves that each input page of the hide side refuses bad input with the right message number, in the order its checks
+// run, and lets good input through.
 #include "WizardHarness.h"
 
 #include "Paths.h"
@@ -49,9 +50,14 @@ protected:
 
 struct DataFileCase {
     const char* name;
-    int expected;     // message number; 0: accepted
-    bool pageStyle;   // the page's own box (title caption, exclamation icon)
+    int expected;   // message number; 0: accepted
+    bool pageStyle; // the page's own box (title caption, exclamation icon)
 };
+
+void PrintTo(const DataFileCase& c, std::ostream* os)
+{
+    *os << "'" << c.name << "' gives " << c.expected;
+}
 
 class DataFileTest : public ValidationTest, public ::testing::WithParamInterface<DataFileCase> {};
 
@@ -73,7 +79,8 @@ TEST_P(DataFileTest, RefusesWithItsMessage)
     ASSERT_EQ(messageIds(), std::vector<int>{c.expected});
     EXPECT_EQ(active(), page::kHide1);
     const auto& shown = modal().messages.front();
-    EXPECT_EQ(shown.caption, c.pageStyle ? QStringLiteral("Velmoran for Windows 95/98/NT") : QStringLiteral("Velmoran"));
+    EXPECT_EQ(shown.caption,
+              c.pageStyle ? QStringLiteral("Velmoran for Windows 95/98/NT") : QStringLiteral("Velmoran"));
     EXPECT_EQ(shown.icon, c.pageStyle ? MessageIcon::Exclamation : MessageIcon::None);
     // The choices are recorded before the checks.
     EXPECT_EQ(state().doHide, 1);
@@ -121,6 +128,11 @@ struct PasswordCase {
     const char* confirmation;
     int expected;
 };
+
+void PrintTo(const PasswordCase& c, std::ostream* os)
+{
+    *os << "'" << c.password << "'/'" << c.confirmation << "' gives " << c.expected;
+}
 
 class PasswordTest : public ValidationTest, public ::testing::WithParamInterface<PasswordCase> {};
 
