@@ -76,8 +76,7 @@ void requireSafeName(const std::string& name)
     }
 }
 
-void requireUnhideOutcome(bool restored, const QuietServices& ui, const std::string& outPath,
-                          std::int64_t recordedSize)
+void requireUnhideOutcome(bool restored, const QuietServices& ui, const std::string& outPath, std::int64_t recordedSize)
 {
     if (restored)
         require(ui.messages == 0 && fileLength(outPath) == recordedSize, "a restore reported as done is complete");

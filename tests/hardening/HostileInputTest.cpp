@@ -1,0 +1,257 @@
+// Proves that velmoran-cli meets damaged and hostile files with a clear message and exit
+// status 1, no crash or sanitizer report, within 512 MB and a time bound, writing no file
+// but the one it restores into its own folder.
+#include "CliProcess.h"
+#include "FolderSnapshot.h"
+#include "FrameBuilder.h"
+#include "HostileFiles.h"
+#include "MessageIds.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+using namespace velmoran;
+using namespace velmoran::test;
+
+namespace {
+
+const std::string kPassword = "Secret5";
+
+enum class Source { Vef, Text, Sample };
+
+struct Hostile {
+    std::string name;
+    Source source;
+    Bytes content;
+    int status;                                              // the exit status expected
+    std::vector<int> messages;                               // one of them is shown (on failure)
+    std::optional<std::pair<std::string, Bytes>> restored{}; // name and content on success
+};
+
+void PrintTo(const Hostile& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Bytes bytesOf(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
+
+// A frame with a ".vef" header when the source is one, bare for the carriers.
+FrameBuilder frameFor(Source source)
+{
+    return FrameBuilder(kPassword, source == Source::Vef);
+}
+
+Bytes carrierOf(Source source, const Bytes& frame)
+{
+    switch (source) {
+    case Source::Vef:
+        return frame;
+    case Source::Text:
+        return bytesOf(textCarrier(frame));
+    case Source::Sample:
+        return sampleCarrier(frame);
+    }
+    return {};
+}
+
+const char* sourceName(Source s)
+{
+    return s == Source::Vef ? "Vef" : s == Source::Text ? "Text" : "Sample";
+}
+
+// The message a damaged block gives: the ".vef" reader says "Decompression error", the
+// carrier readers "Error (compression)".
+int blockMessage(Source s)
+{
+    return s == Source::Vef ? msg::kDecompressionError : msg::kCompressionError;
+}
+
+std::vector<Hostile> hostileCases()
+{
+    std::vector<Hostile> cases;
+
+    // Every field of a ".vef" header and frame cut at each byte.
+    FrameBuilder whole(kPassword);
+    whole.name("hi.txt").size(2).block(bytesOf("hi"));
+    for (std::size_t n = 0; n < whole.bytes().size(); ++n) {
+        const Bytes cut(whole.bytes().begin(), whole.bytes().begin() + static_cast<long>(n));
+        cases.push_back({"VefCutAt" + std::to_string(n),
+                         Source::Vef,
+                         cut,
+                         1,
+                         {n < 24 ? msg::kNotAVefFile : msg::kHiddenDataDamaged}});
+    }
+
+    for (const Source s : {Source::Vef, Source::Text, Source::Sample}) {
+        const std::string kind = sourceName(s);
+        const int damaged = blockMessage(s);
+        cases.push_back({kind + "BlockLength0",
+                         s,
+                         carrierOf(s, frameFor(s).name("data.bin").size(4).rawBlock(0, {}, 0).bytes()),
+                         1,
+                         {damaged}});
+        // The longest block the buffer holds is read, though no writer makes one.
+        cases.push_back({kind + "BlockLength10500",
+                         s,
+                         carrierOf(s, frameFor(s)
+                                          .name("data.bin")
+                                          .size(4)
+                                          .rawBlock(10500, paddedZlibStream(bytesOf("abcd"), 10500), 10500)
+                                          .bytes()),
+                         0,
+                         {},
+                         std::make_pair(std::string("data.bin"), bytesOf("abcd"))});
+        Bytes over = frameFor(s).name("data.bin").size(5).rawBlock(10501, Bytes(10500, 7), 10500).bytes();
+        over.push_back(7);
+        cases.push_back({kind + "BlockLength10501", s, carrierOf(s, over), 1, {damaged}});
+        cases.push_back({kind + "BlockLength65535",
+                         s,
+                         carrierOf(s, frameFor(s).name("data.bin").size(5).rawBlock(65535, {}, 0).bytes()),
+                         1,
+                         {damaged}});
+        cases.push_back({kind + "SizeZeroWithData",
+                         s,
+                         carrierOf(s, frameFor(s).name("data.bin").size(0).block(bytesOf("abc")).bytes()),
+                         1,
+                         {msg::kHiddenDataDamaged}});
+        cases.push_back({kind + "SizeFourGigabytesLessOne",
+                         s,
+                         carrierOf(s, frameFor(s).name("data.bin").size(0xFFFFFFFFu).block(bytesOf("abc")).bytes()),
+                         1,
+                         {msg::kHiddenDataDamaged, damaged}}); // a carrier goes on into its filler
+        cases.push_back(
+            {kind + "NameOf300BytesWithoutItsZero",
+             s,
+             carrierOf(s, frameFor(s).name(std::string(300, 'n'), false).size(3).block(bytesOf("abc")).bytes()),
+             1,
+             {damaged, msg::kHiddenDataDamaged}});
+    }
+
+    // A size of 0 with an empty block is an empty file, restored as such.
+    cases.push_back({"VefSizeZeroEmptyBlock",
+                     Source::Vef,
+                     FrameBuilder(kPassword).name("empty.txt").size(0).block({}).bytes(),
+                     0,
+                     {},
+                     std::make_pair(std::string("empty.txt"), Bytes{})});
+
+    // Recorded names that try to leave the folder or reach the terminal.
+    const std::pair<std::string, std::string> names[] = {
+        {"../escape.txt", "escape.txt"},
+        {"/etc/absolute.txt", "absolute.txt"},
+        {"sub/dir/deep.txt", "deep.txt"},
+        {"..", "restored-file"},
+        {"a\x01"
+         "b\nc\x1b[2J.txt",
+         "abc[2J.txt"},
+        {"C:\\Windows\\win.ini", "win.ini"},
+    };
+    int n = 0;
+    for (const auto& [recorded, restored] : names)
+        for (const Source s : {Source::Vef, Source::Text})
+            cases.push_back({std::string(sourceName(s)) + "RecordedName" + std::to_string(n++),
+                             s,
+                             carrierOf(s, frameFor(s).name(recorded).size(3).block(bytesOf("abc")).bytes()),
+                             0,
+                             {},
+                             std::make_pair(restored, bytesOf("abc"))});
+
+    // Text carriers after an editor had them.
+    const std::string text =
+        textCarrier(FrameBuilder(kPassword, false).name("hi.txt").size(2).block(bytesOf("hi")).bytes());
+    const auto perLine = [&](auto change) {
+        std::string out;
+        std::size_t lineNo = 0, start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2, ++lineNo)
+            out += change(text.substr(start, end - start), lineNo);
+        return bytesOf(out);
+    };
+    const auto stripped = [](std::string line) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        return line;
+    };
+    // 1 check line, 7 name lines, 4 size lines: the blocks start at line 12.
+    constexpr std::size_t kFirstBlockLine = 12;
+    cases.push_back({"TextAllTrailingWhitespaceStripped",
+                     Source::Text,
+                     perLine([&](std::string l, std::size_t) { return stripped(l) + "\r\n"; }),
+                     1,
+                     {msg::kWrongPassword}});
+    cases.push_back(
+        {"TextBlockLinesStripped",
+         Source::Text,
+         perLine([&](std::string l, std::size_t k) { return (k >= kFirstBlockLine ? stripped(l) : l) + "\r\n"; }),
+         1,
+         {msg::kCompressionError, msg::kHiddenDataDamaged}});
+    cases.push_back({"TextBlockLinesShorterThanEight",
+                     Source::Text,
+                     perLine([&](std::string l, std::size_t k) {
+                         return (k >= kFirstBlockLine ? l.substr(l.size() - 5) : l) + "\r\n";
+                     }),
+                     1,
+                     {msg::kCompressionError, msg::kHiddenDataDamaged}});
+    cases.push_back(
+        {"TextEndsAfterTheSize",
+         Source::Text,
+         perLine([&](std::string l, std::size_t k) { return k < kFirstBlockLine ? l + "\r\n" : std::string(); }),
+         1,
+         {msg::kHiddenDataDamaged}});
+    return cases;
+}
+
+class HostileSource : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileSource, RefusedClearlyOrRestoredInItsOwnFolder)
+{
+    const Hostile& c = GetParam();
+    TempDir dir;
+    writeFile(dir.file("pw"), kPassword + "\n");
+    const std::string work = dir.file("work");
+    std::filesystem::create_directories(work + "/run");
+    const std::string input = c.source == Source::Vef    ? "input.vef"
+                              : c.source == Source::Text ? "input.txt"
+                                                         : "input.dat";
+    writeFile(work + "/" + input, c.content);
+    std::vector<std::string> args{"unhide", "../" + input, "--password-file", dir.file("pw"), "--quiet"};
+    if (c.source == Source::Sample)
+        args.insert(args.end(), {"--bits", "8", "--header", "0"});
+
+    const FolderSnapshot before = snapshotOf(work);
+    CliOptions options;
+    options.cwd = work + "/run";
+    const CliResult r = runCli(args, options);
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.signal, 0) << r.err;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a recorded name reached the terminal";
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "a recorded name reached the terminal";
+    if (c.status != 0) {
+        bool shown = false;
+        for (const int id : c.messages)
+            shown = shown || showsMessage(r.err, id);
+        EXPECT_TRUE(shown) << r.err;
+    }
+
+    // Whatever happened, only files right inside the run folder may have appeared.
+    for (const auto& path : changedPaths(before, snapshotOf(work)))
+        EXPECT_TRUE(path.rfind("run/", 0) == 0 && path.find('/', 4) == std::string::npos) << path;
+    if (c.restored) {
+        const std::string out = work + "/run/" + c.restored->first;
+        ASSERT_TRUE(std::filesystem::exists(out)) << r.err;
+        EXPECT_EQ(readFile(out), c.restored->second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileSource, ::testing::ValuesIn(hostileCases()),
+                         [](const auto& p) { return p.param.name; });
+
+} // namespace
