@@ -26,7 +26,8 @@ public:
     };
 
     std::vector<Shown> messages;
-    std::deque<Answer> answers; // for questions; an empty script answers No
+    std::function<void(const Shown&)> onMessage; // runs while the box would be open
+    std::deque<Answer> answers;                  // for questions; an empty script answers No
     std::vector<FileDialogRequest> fileRequests;
     std::deque<QString> files; // paths to choose; an empty script cancels
     std::vector<QString> dialogs;
@@ -39,6 +40,8 @@ public:
     Answer messageBox(QWidget*, const MessageRequest& r) override
     {
         messages.push_back({r.id, r.caption, r.text, r.icon, r.buttons});
+        if (onMessage)
+            onMessage(messages.back());
         if (r.buttons == MessageButtons::Ok)
             return Answer::Yes;
         if (answers.empty())

@@ -207,7 +207,16 @@ TEST_F(RunTest, AFailedJobKeepsTheDataFileAndTheFinishPageSaysSo)
     ASSERT_EQ(active(), page::kHide5);
     // The target becomes a folder after the checks: creating the ".vef" now fails, also for root.
     std::filesystem::create_directory(vef);
+    // While the job runs, and so when it reports its failure, no button works and Cancel is refused.
+    int buttonsDuringJob = -1;
+    bool cancelDuringJob = true;
+    modal().onMessage = [&](const ScriptedModal::Shown&) {
+        buttonsDuringJob = sheet().wizardButtons();
+        cancelDuringJob = sheet().cancelButton()->isEnabled();
+    };
     runFromSummary();
+    EXPECT_EQ(buttonsDuringJob, 0);
+    EXPECT_FALSE(cancelDuringJob);
     EXPECT_EQ(messageIds(), std::vector<int>{224});
     EXPECT_TRUE(std::filesystem::exists(dataPath)) << "never wiped after a failure";
     EXPECT_EQ(control<QLabel>("messageLabel")->text().toStdString(), loadString(1401));
@@ -249,7 +258,11 @@ TEST_F(FinishTest, ExploreAndReviewOpenTheFolderAndTheFile)
 
 TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
 {
-    const QByteArray oldPath = qgetenv("PATH");
+    // The search path holds only a folder of ours, and is given back whatever happens.
+    struct PathGuard {
+        QByteArray old = qgetenv("PATH");
+        ~PathGuard() { qputenv("PATH", old); }
+    } guard;
     const std::string bin = dir.file("bin");
     std::filesystem::create_directory(bin);
     qputenv("PATH", QByteArray::fromStdString(bin));
@@ -270,7 +283,6 @@ TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
     modal().programStatus = 3;
     click("mailButton");
     EXPECT_EQ(messageIds(), std::vector<int>{202});
-    qputenv("PATH", oldPath);
 }
 
 } // namespace
