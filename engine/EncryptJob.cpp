@@ -4,6 +4,9 @@
 #include "Messages.h"
 #include "MessageIds.h"
 #include "Progress.h"
+#include "TempFile.h"
+
+#include <unistd.h>
 
 namespace velmoran {
 namespace {
@@ -46,13 +49,16 @@ int encryptToFile(WizardState& state, Services& ui, std::string targetPath, std:
     DataFile data;
     if (!openDataFile(dataPath, state.originalSize, msg::kEncryptSourceOpenFailed, ui, data))
         return 0;
-    File out = File::create(targetPath);
+    // Written beside the target and renamed over it when complete: a failed run never
+    // leaves a half-written file, nor costs an older file of that name.
+    TempFile out(targetPath);
     if (!out.valid()) {
         showMessage(ui, msg::kVefCreateFailed);
         return 0;
     }
+    out.setMode(newFileMode(), ::getuid(), ::getgid());
 
-    VefSink sink(out, targetPath, ui, data.length);
+    VefSink sink(out.file(), targetPath, ui, data.length);
     const std::uint8_t version[2] = {kVefFormatMajor, kVefFormatMinor};
     if (!sink.put(reinterpret_cast<const std::uint8_t*>(kVefTypeTag.data()), kVefTypeTag.size()) ||
         !sink.put(version, sizeof version))
@@ -62,8 +68,12 @@ int encryptToFile(WizardState& state, Services& ui, std::string targetPath, std:
     const FrameContent content{password, state.doEncrypt != 0, state.dataFileName, data, dataPath};
     if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AtEndOfData, buffers))
         return 0;
-    if (!out.close()) {
+    if (!out.finish()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()), kJobMessage);
+        return 0;
+    }
+    if (!out.commit()) {
+        showMessage(ui, msg::kVefCreateFailed);
         return 0;
     }
     return 1;

@@ -3,15 +3,11 @@
 #include "HideJobs.h"
 #include "Messages.h"
 #include "MessageIds.h"
-#include "Paths.h"
 #include "Progress.h"
+#include "TempFile.h"
 #include "TextLines.h"
 
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace velmoran {
 namespace {
@@ -34,9 +30,8 @@ public:
     bool put(const std::uint8_t* bytes, std::size_t count) override
     {
         for (std::size_t k = 0; k < count; ++k) {
-            reader_.next(line_);
-            if (reader_.failed())
-                return readFailed();
+            if (!readLine())
+                return false;
             embedBytes(line_, bytes + k, 1);
             line_.pop_back(); // the writer ends every line in CR LF itself
             if (!writeLine())
@@ -57,9 +52,8 @@ public:
     {
         do {
             ui_.pumpMessages();
-            reader_.next(line_);
-            if (reader_.failed())
-                return readFailed();
+            if (!readLine())
+                return false;
             if (!writeLine())
                 return false;
             if (linesWritten_ % kLinesPerProgressStep == 0)
@@ -75,6 +69,19 @@ public:
     }
 
 private:
+    // Reads the next carrier line into line_. The leading pieces of a line too long to
+    // hold go to the new text as they come, so line_ keeps only the line's last piece.
+    bool readLine()
+    {
+        reader_.next(line_);
+        while (!reader_.failed() && !reader_.lineEnded()) {
+            if (!writer_.writePart(line_))
+                return writeFailed();
+            reader_.next(line_);
+        }
+        return !reader_.failed() || readFailed();
+    }
+
     bool writeLine()
     {
         ++linesWritten_;
@@ -110,46 +117,6 @@ private:
     std::uint64_t dataBytesDone_ = 0;
 };
 
-// Removes the temporary file unless the job got as far as renaming it over the carrier.
-class TempFileGuard {
-public:
-    explicit TempFileGuard(std::string& path) : path_(path) {}
-    ~TempFileGuard()
-    {
-        if (!committed_)
-            ::unlink(path_.c_str());
-        wipeString(path_);
-    }
-    TempFileGuard(const TempFileGuard&) = delete;
-    TempFileGuard& operator=(const TempFileGuard&) = delete;
-    void commit() { committed_ = true; }
-
-private:
-    std::string& path_;
-    bool committed_ = false;
-};
-
-// The file a path finally names, so that a carrier given as a symbolic link has its
-// target replaced and the link stays.
-std::string resolvedPath(const std::string& path)
-{
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr)
-        return path;
-    std::string result(real);
-    std::free(real);
-    return result;
-}
-
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 int hideInTextCarrier(WizardState& state, Services& ui, std::string targetPath, std::string dataPath,
@@ -164,25 +131,19 @@ int hideInTextCarrier(WizardState& state, Services& ui, std::string targetPath, 
         showMessage(ui, msg::kCarrierOpenFailed);
         return 0;
     }
-    std::string realTarget = resolvedPath(targetPath);
-    StringWiper wipeReal(realTarget);
-    std::string tempPath = folderOf(realTarget) + "/VLMXXXXXX";
-    const int tempFd = ::mkstemp(tempPath.data());
-    if (tempFd < 0) {
+    TempFile temp(targetPath);
+    if (!temp.valid()) {
         showMessage(ui, msg::kTempFileOpenFailed);
-        wipeString(tempPath);
         return 0;
     }
-    TempFileGuard removeTemp(tempPath);
-    File temp(tempFd);
 
     DataFile data;
     if (!openDataFile(dataPath, state.originalSize, msg::kHideDataOpenFailed, ui, data))
         return 0;
 
     LineReader reader(carrier);
-    LineWriter writer(temp);
-    TextSink sink(reader, writer, ui, targetPath, tempPath, state.carrierSize);
+    LineWriter writer(temp.file());
+    TextSink sink(reader, writer, ui, targetPath, temp.path(), state.carrierSize);
     HideBuffers buffers;
     const FrameContent content{password, state.doEncrypt != 0, state.dataFileName, data, dataPath};
     if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||
@@ -191,21 +152,17 @@ int hideInTextCarrier(WizardState& state, Services& ui, std::string targetPath, 
 
     // The new text takes the carrier's place only once it is complete and on the disk,
     // with the carrier's permissions (and owner, where we may set it).
-    ::fchmod(temp.fd(), carrierStatus.st_mode & 07777);
-    if (::fchown(temp.fd(), carrierStatus.st_uid, carrierStatus.st_gid) != 0) {
-        // Only root may give a file away; the file stays ours otherwise.
-    }
-    if (!temp.sync() || !temp.close()) {
-        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, tempPath, lastErrorText()), kJobMessage);
+    temp.setMode(carrierStatus.st_mode, carrierStatus.st_uid, carrierStatus.st_gid);
+    if (!temp.finish()) {
+        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
+                       kJobMessage);
         return 0;
     }
-    if (::rename(tempPath.c_str(), realTarget.c_str()) != 0) {
+    if (!temp.commit()) {
         ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
                        kJobMessage);
         return 0;
     }
-    removeTemp.commit();
-    syncFolder(folderOf(realTarget));
     return 1;
 }
 

@@ -62,15 +62,34 @@ TEST(HideFaults, CarrierEndingBeforeTheFrameIsReported)
     EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierEndsBeforeFrame});
 }
 
-TEST(HideFaults, FullDiskWhileEncryptingIsReported)
+TEST(HideFaults, FullDiskWhileEncryptingKeepsTheOlderFileAndLeavesNoTemporaryFile)
 {
     TempDir dir;
     writeFile(dir.file("data.bin"), mixedData(200000));
+    writeFile(dir.file("out.vef"), std::string("an older file of that name"));
     EXPECT_TRUE(inChildWithFileLimit(50000, [&] {
         RecordingServices ui;
         const int result = runHide(kVef, dir.file("out.vef"), dir.file("data.bin"), "secret", ui);
         return result == 0 && ui.ids() == std::vector<int>{msg::kWriteFailed};
     }));
+    const auto older = readFile(dir.file("out.vef"));
+    EXPECT_EQ(std::string(older.begin(), older.end()), "an older file of that name");
+    EXPECT_TRUE(noTempFilesIn(dir.path()));
+}
+
+TEST(HideFaults, EncryptingThroughALinkReplacesItsTarget)
+{
+    TempDir dir;
+    writeFile(dir.file("data.bin"), mixedData(3000));
+    writeFile(dir.file("real.vef"), std::string("old"));
+    fs::create_symlink(dir.file("real.vef"), dir.file("link.vef"));
+    RecordingServices ui;
+    ASSERT_EQ(runHide(kVef, dir.file("link.vef"), dir.file("data.bin"), "secret", ui), 1);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.vef")));
+    const auto result = runUnhide(kVef, dir.file("real.vef"), dir.file("back.bin"), "secret", ui);
+    ASSERT_TRUE(result.restored);
+    EXPECT_EQ(readFile(dir.file("back.bin")), mixedData(3000));
+    EXPECT_TRUE(noTempFilesIn(dir.path()));
 }
 
 TEST(HideFaults, FullDiskLeavesTheTextCarrierAsItWasAndNoTemporaryFile)
