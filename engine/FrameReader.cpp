@@ -50,7 +50,8 @@ bool SampleSource::take(std::uint8_t* out, std::size_t count)
 bool TextSource::take(std::uint8_t* out, std::size_t count)
 {
     for (std::size_t k = 0; k < count; ++k) {
-        if (!reader_.next(line_))
+        // Only a line's last characters carry its byte.
+        if (!reader_.nextTail(line_, kTextBitsPerLine))
             return false;
         extractBytes(line_, out + k, 1);
     }

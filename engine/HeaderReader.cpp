@@ -26,7 +26,7 @@ std::optional<std::uint8_t> probeCheckValue(const WizardState& state)
     if (state.carrierKind == CarrierKind::Text) {
         LineReader reader(file);
         std::string line;
-        reader.next(line);
+        reader.nextTail(line, kTextBitsPerLine);
         if (reader.failed())
             return std::nullopt;
         extractBytes(line, &check, 1);

@@ -1,5 +1,6 @@
 #include "TextLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velmoran {
@@ -35,6 +36,7 @@ bool LineReader::fill()
 bool LineReader::next(std::string& line)
 {
     line.clear();
+    lineEnded_ = true;
     bool any = false;
     for (;;) {
         if (begin_ == end_ && !fill())
@@ -42,21 +44,49 @@ bool LineReader::next(std::string& line)
         any = true;
         const char* start = buffer_.data() + begin_;
         const std::size_t available = end_ - begin_;
+        const std::size_t room = kLinePiece - line.size();
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
-        if (lf == nullptr) {
-            line.append(start, available);
-            begin_ = end_;
-            continue;
+        if (lf != nullptr && static_cast<std::size_t>(lf - start) <= room) {
+            line.append(start, static_cast<std::size_t>(lf - start));
+            begin_ += static_cast<std::size_t>(lf - start) + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return true;
         }
-        line.append(start, static_cast<std::size_t>(lf - start));
-        begin_ += static_cast<std::size_t>(lf - start) + 1;
-        if (!line.empty() && line.back() == '\r')
+        const std::size_t take = std::min(available, room);
+        line.append(start, take);
+        begin_ += take;
+        if (line.size() < kLinePiece)
+            continue;
+        // A piece of a longer line. A CR at its end stays in the buffer, so that it meets
+        // the LF that may follow it and the pair is still taken as the line end.
+        if (line.back() == '\r') {
             line.pop_back();
+            --begin_;
+        }
+        lineEnded_ = false;
         return true;
     }
     if (failed_)
         line.clear();
     return any && !failed_;
+}
+
+bool LineReader::nextTail(std::string& tail, std::size_t n)
+{
+    const auto keepLast = [&] {
+        if (tail.size() > n)
+            tail.erase(0, tail.size() - n);
+    };
+    if (!next(tail))
+        return false;
+    keepLast();
+    std::string piece;
+    while (!lineEnded_ && next(piece)) {
+        tail += piece;
+        keepLast();
+    }
+    return !failed_;
 }
 
 bool LineReader::seek(std::int64_t offset)
@@ -93,6 +123,11 @@ bool LineWriter::put(const char* data, std::size_t n)
 bool LineWriter::writeLine(std::string_view line)
 {
     return put(line.data(), line.size()) && put("\r\n", 2);
+}
+
+bool LineWriter::writePart(std::string_view part)
+{
+    return put(part.data(), part.size());
 }
 
 bool LineWriter::flush()

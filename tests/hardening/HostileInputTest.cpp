@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace velmoran;
@@ -253,5 +254,158 @@ TEST_P(HostileSource, RefusedClearlyOrRestoredInItsOwnFolder)
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSource, ::testing::ValuesIn(hostileCases()),
                          [](const auto& p) { return p.param.name; });
+
+} // namespace
+
+namespace {
+
+struct LyingPicture {
+    const char* name;
+    LyingBmp spec;
+};
+
+void PrintTo(const LyingPicture& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+LyingBmp withRows(std::int32_t width, std::int32_t height, std::uint16_t bits = 8)
+{
+    LyingBmp spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bits = bits;
+    spec.tableEntries = bits == 8 ? 256 : 16;
+    return spec;
+}
+
+LyingBmp withColours(std::uint32_t colorsUsed, std::uint16_t bits)
+{
+    LyingBmp spec = withRows(4, 4, bits);
+    spec.colorsUsed = colorsUsed;
+    return spec;
+}
+
+const LyingPicture kLyingPictures[] = {
+    {"WidthTimesHeightBeyondTheFile", withRows(64, 64)},
+    {"FourBitRowsBeyondTheFile", withRows(1000, 3, 4)},
+    {"HugeWidth", withRows(0x7FFFFFFF, 1, 4)},
+    {"NegativeWidth", withRows(-4, 4)},
+    {"TopDownBeyondTheFile", withRows(4, -64)},
+    {"MostNegativeHeight", withRows(4, INT32_MIN)},
+    {"ColourCountOfFourBillion", withColours(0xFFFFFFFFu, 8)},
+    {"ColourCountBeyondTheBitCount", withColours(300, 4)},
+};
+
+class LyingPictureHeader : public ::testing::TestWithParam<LyingPicture> {};
+
+// Offered the conversion to 24 bits, a picture whose header lies is refused before a byte
+// of it changes.
+TEST_P(LyingPictureHeader, ConversionIsRefusedAndNothingChanges)
+{
+    TempDir dir;
+    writeFile(dir.file("pw"), kPassword + "\n");
+    const std::string work = dir.file("work");
+    std::filesystem::create_directories(work + "/run");
+    writeFile(work + "/data.txt", std::string("the data to hide"));
+    writeFile(work + "/picture.bmp", lyingBmp(GetParam().spec));
+
+    const FolderSnapshot before = snapshotOf(work);
+    CliOptions options;
+    options.cwd = work + "/run";
+    const CliResult r = runCli(
+        {"hide", "--convert", "--quiet", "--password-file", dir.file("pw"), "../data.txt", "../picture.bmp"}, options);
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.signal, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(showsMessage(r.err, msg::kBitmapConversionFailed)) << r.err;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+    EXPECT_EQ(changedPaths(before, snapshotOf(work)), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, LyingPictureHeader, ::testing::ValuesIn(kLyingPictures),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+
+namespace {
+
+// A line longer than the memory bound: the readers keep a bounded part of a line, so a text
+// carrier with such a line is read and hidden into like any other.
+constexpr std::int64_t kHugeLine = std::int64_t{400} << 20;
+
+// Writes `text` with a hole of kHugeLine zero bytes (sparse: no disk space) at `at`.
+void writeWithHole(const std::string& path, const std::string& text, std::size_t at)
+{
+    writeFile(path, text.substr(0, at));
+    std::filesystem::resize_file(path, at + static_cast<std::uintmax_t>(kHugeLine));
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << text.substr(at);
+}
+
+struct HugeLineRun {
+    TempDir dir;
+    std::string work = dir.file("work");
+    HugeLineRun()
+    {
+        writeFile(dir.file("pw"), kPassword + "\n");
+        std::filesystem::create_directories(work + "/run");
+    }
+    CliResult run(const std::vector<std::string>& args)
+    {
+        CliOptions options;
+        options.cwd = work + "/run";
+        options.timeoutSeconds = 120;
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--quiet", "--password-file", dir.file("pw")});
+        return runCli(all, options);
+    }
+};
+
+TEST(HugeLine, InsideTheFrameOfATextCarrierIsReadInBoundedMemory)
+{
+    HugeLineRun t;
+    const Bytes data = mixedData(300);
+    const std::string text = textCarrier(FrameBuilder(kPassword, false).name("data.bin").size(300).block(data).bytes());
+    // Into line 100, before its 8 carrying characters: far behind the 500 bytes of the text test.
+    const std::size_t line100 = text.find("Line 100 ");
+    ASSERT_NE(line100, std::string::npos);
+    writeWithHole(t.work + "/carrier.txt", text, line100 + 9);
+
+    const CliResult r = t.run({"unhide", "../carrier.txt"});
+    ASSERT_EQ(r.signal, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(t.work + "/run/data.bin"), data);
+}
+
+TEST(HugeLine, BehindTheFrameIsCopiedInBoundedMemory)
+{
+    HugeLineRun t;
+    std::string text;
+    for (int k = 0; k < 300; ++k)
+        text += "A short line of the carrier, number " + std::to_string(k) + "\r\n";
+    const std::size_t hole = text.size() + 4;
+    text += "Then a line with a hole\r\nand the last line\r\n";
+    writeWithHole(t.work + "/carrier.txt", text, hole);
+    writeFile(t.work + "/data.txt", std::string("hidden in front of a huge line"));
+
+    CliResult r = t.run({"hide", "--touch", "../data.txt", "../carrier.txt"});
+    ASSERT_EQ(r.signal, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The frame added 8 characters to each of its lines; the huge line and the lines after
+    // it are kept byte for byte.
+    const auto grown = std::filesystem::file_size(t.work + "/carrier.txt") - text.size() - kHugeLine;
+    EXPECT_TRUE(grown % 8 == 0 && grown > 0 && grown < 8 * 300) << grown;
+    const std::string tail = text.substr(hole);
+    std::ifstream in(t.work + "/carrier.txt", std::ios::binary);
+    in.seekg(-static_cast<std::streamoff>(tail.size()), std::ios::end);
+    std::string end(tail.size(), '\0');
+    in.read(end.data(), static_cast<std::streamsize>(end.size()));
+    EXPECT_EQ(end, tail);
+    r = t.run({"unhide", "../carrier.txt", "-o", "restored.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(t.work + "/run/restored.txt"), bytesOf("hidden in front of a huge line"));
+}
 
 } // namespace
