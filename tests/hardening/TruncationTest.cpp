@@ -1,0 +1,141 @@
+// Proves that a frame cut short anywhere - in the ".vef" header, the check value, the
+// name, the size, a block length or block data, of the first or the second block - is
+// refused by the header reader or by the unhide job with exactly one message, for a
+// ".vef", a text carrier and a sample carrier alike.
+#include "FrameBuilder.h"
+#include "HeaderReader.h"
+#include "HostileFiles.h"
+#include "MessageIds.h"
+#include "RecordingServices.h"
+#include "TempDir.h"
+#include "UnhideJobs.h"
+#include "VefFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmoran;
+using namespace velmoran::test;
+
+namespace {
+
+const std::string kPassword = "pw123";
+
+// Two blocks (a full chunk and a short one) that compress to a few bytes each, so that
+// the frame is short enough to be cut at every one of its bytes.
+Bytes twoChunks()
+{
+    Bytes data(10000, 'a');
+    for (const char c : std::string("tail!"))
+        data.push_back(static_cast<std::uint8_t>(c));
+    return data;
+}
+
+Bytes frame(bool vefHeader)
+{
+    const Bytes data = twoChunks();
+    FrameBuilder f(kPassword, vefHeader);
+    f.name("data.bin").size(static_cast<std::uint32_t>(data.size()));
+    f.block(Bytes(data.begin(), data.begin() + 10000)).block(Bytes(data.begin() + 10000, data.end()));
+    return f.bytes();
+}
+
+// Reads `source` the way the unhide pages and driver do; the outcome as one message
+// number (0 when everything was restored).
+int unhide(WizardState& state, const std::string& out)
+{
+    if (state.carrierKind == CarrierKind::EncryptedFile &&
+        checkVefHeader(state.carrierPath).status != VefHeaderStatus::Valid)
+        return msg::kNotAVefFile;
+    state.doEncrypt = 1;
+    switch (readHiddenHeader(state, kPassword)) {
+    case HiddenHeaderOutcome::Done:
+        break;
+    case HiddenHeaderOutcome::Damaged:
+        return msg::kHiddenDataDamaged;
+    case HiddenHeaderOutcome::WrongPassword:
+        return msg::kWrongPassword;
+    default:
+        return -1;
+    }
+    state.dataPath = out;
+    RecordingServices ui;
+    bool done = false;
+    if (state.carrierKind == CarrierKind::EncryptedFile)
+        done = decryptFromFile(state, ui);
+    else if (state.carrierKind == CarrierKind::Text)
+        done = unhideFromTextCarrier(state, ui);
+    else
+        done = unhideFromBinaryCarrier(state, ui);
+    if (done)
+        return ui.messages.empty() ? 0 : -2;
+    return ui.messages.size() == 1 ? ui.messages[0].id : -3;
+}
+
+WizardState stateFor(CarrierKind kind, const std::string& path)
+{
+    WizardState state;
+    state.carrierKind = kind;
+    state.carrierPath = path;
+    state.isEncryptedFile = kind == CarrierKind::EncryptedFile;
+    state.carrierBits = kind == CarrierKind::Unsupported ? 8 : 0;
+    return state;
+}
+
+void expectRefused(int outcome, int blockMessage, const std::string& where)
+{
+    EXPECT_TRUE(outcome == msg::kHiddenDataDamaged || outcome == blockMessage || outcome == msg::kNotAVefFile)
+        << where << ": outcome " << outcome;
+}
+
+TEST(CutFrames, VefCutAtEveryByte)
+{
+    TempDir dir;
+    const Bytes whole = frame(true);
+    WizardState full = stateFor(CarrierKind::EncryptedFile, dir.file("whole.vef"));
+    writeFile(full.carrierPath, whole);
+    ASSERT_EQ(unhide(full, dir.file("out")), 0);
+    ASSERT_EQ(readFile(dir.file("out")), twoChunks());
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        WizardState state = stateFor(CarrierKind::EncryptedFile, dir.file("cut.vef"));
+        writeFile(state.carrierPath, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+        const int outcome = unhide(state, dir.file("out"));
+        expectRefused(outcome, msg::kDecompressionError, "cut at " + std::to_string(n));
+        EXPECT_EQ(outcome == msg::kNotAVefFile, n < 24) << n;
+    }
+}
+
+TEST(CutFrames, TextCarrierCutAfterEveryLine)
+{
+    TempDir dir;
+    const Bytes bare = frame(false);
+    const std::string whole = textCarrier(bare, 0);
+    WizardState full = stateFor(CarrierKind::Text, dir.file("whole.txt"));
+    writeFile(full.carrierPath, whole);
+    ASSERT_EQ(unhide(full, dir.file("out")), 0);
+    ASSERT_EQ(readFile(dir.file("out")), twoChunks());
+    std::size_t end = 0;
+    for (std::size_t line = 0; line + 1 < bare.size(); ++line) {
+        end = whole.find("\r\n", end) + 2;
+        WizardState state = stateFor(CarrierKind::Text, dir.file("cut.txt"));
+        writeFile(state.carrierPath, whole.substr(0, end));
+        expectRefused(unhide(state, dir.file("out")), msg::kCompressionError, "after line " + std::to_string(line));
+    }
+}
+
+TEST(CutFrames, SampleCarrierCutAtEveryByte)
+{
+    TempDir dir;
+    const Bytes bare = frame(false);
+    const Bytes whole = sampleCarrier(bare, 0, 0);
+    WizardState full = stateFor(CarrierKind::Unsupported, dir.file("whole.dat"));
+    writeFile(full.carrierPath, whole);
+    ASSERT_EQ(unhide(full, dir.file("out")), 0);
+    ASSERT_EQ(readFile(dir.file("out")), twoChunks());
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        WizardState state = stateFor(CarrierKind::Unsupported, dir.file("cut.dat"));
+        writeFile(state.carrierPath, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+        expectRefused(unhide(state, dir.file("out")), msg::kCompressionError, "cut at " + std::to_string(n));
+    }
+}
+
+} // namespace
