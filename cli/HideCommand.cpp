@@ -1,10 +1,9 @@
 #include "HideCommand.h"
 
 #include "Capacity.h"
-#include "CarrierIdentification.h"
-#include "CarrierStatus.h"
 #include "CommandSupport.h"
 #include "FileChecks.h"
+#include "HideCarrier.h"
 #include "JobSequences.h"
 #include "MessageIds.h"
 #include "Messages.h"
@@ -79,22 +78,17 @@ int HideCommand::run(WizardState& state, TerminalServices& ui)
             return status;
     }
 
-    // A picture conversion rewrites the carrier before the job saves its times, so they
-    // are saved here already and given back after everything, whatever the end.
-    const CarrierStatus original = state.keepCarrierTimes != 0 ? saveCarrierStatus(state.carrierPath) : CarrierStatus{};
-    int status = settleCarrier(state, ui);
-    if (status == kExitDone) {
-        const JobOutcome outcome = runHideJob(state, ui);
-        status = outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
-    }
-    restoreCarrierStatus(state.carrierPath, original);
-    return status;
+    if (const int status = settleCarrier(state, ui); status != kExitDone)
+        return status;
+    const JobOutcome outcome = runHideJob(state, ui);
+    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
 }
 
-// Identification, the geometry of an unsupported carrier and the capacity check.
+// Identification (which keeps the carrier's times across a picture conversion), the
+// geometry of an unsupported carrier and the capacity check.
 int HideCommand::settleCarrier(WizardState& state, TerminalServices& ui)
 {
-    if (!IdentifyAndHandleCarrierFile(state, ui, false)) {
+    if (!identifyHideCarrier(state, ui)) {
         // A 4-bit picture answered with --no-convert: identification leaves that unsaid.
         if (noConvert_ && state.carrierKind == CarrierKind::Bitmap && state.carrierBits == 4)
             showMessage(ui, msg::kCli4BitNotConverted);

@@ -4,8 +4,8 @@
 #include "CDialogHide5.h"
 #include "CWizardApp.h"
 #include "Capacity.h"
-#include "CarrierIdentification.h"
 #include "FileChecks.h"
+#include "HideCarrier.h"
 #include "MessageIds.h"
 #include "Messages.h"
 #include "PageArt.h"
@@ -76,8 +76,8 @@ int CDialogHide3::onWizardNext()
     if (const int problem = checkCarrierAgainstData(s.carrierPath, s.dataPath))
         return pageMessage(problem);
 
-    // Identification shows its own messages.
-    if (!IdentifyAndHandleCarrierFile(s, ui(), false))
+    // Identification shows its own messages; a picture it converts keeps its times when they are to be kept.
+    if (!identifyHideCarrier(s, ui()))
         return -1;
     if (s.carrierKind == CarrierKind::Unsupported) {
         const bool goOn = ui().askYesNo(msg::kAskHideInUnsupported,

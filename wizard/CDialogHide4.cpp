@@ -2,7 +2,7 @@
 
 #include "CWizardApp.h"
 #include "Capacity.h"
-#include "CarrierIdentification.h"
+#include "HideCarrier.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
 #include "PageArt.h"
@@ -52,7 +52,7 @@ int CDialogHide4::onWizardNext()
     updateData(true);
     WizardState& s = state();
     // Identified again so that values from an earlier pass through this page are gone.
-    IdentifyAndHandleCarrierFile(s, ui(), false);
+    identifyHideCarrier(s, ui());
     if (bitDepth_ >= 0)
         s.carrierBits = kBitsOfChoice[bitDepth_];
 

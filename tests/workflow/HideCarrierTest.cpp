@@ -1,0 +1,53 @@
+// Proves that identifying the carrier to hide in keeps its date and time across a picture conversion when they are to
+// be kept, and lets them change when they are not.
+
+#include "HideCarrier.h"
+#include "../cli/CarrierFiles.h"
+#include "MessageIds.h"
+#include "RecordingServices.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace velmoran {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct KeepCase {
+    const char* name;
+    int keepTimes;
+    bool timesKept;
+};
+
+class IdentifyHideCarrier : public testing::TestWithParam<KeepCase> {};
+
+TEST_P(IdentifyHideCarrier, ConvertedPicture)
+{
+    test::TempDir dir;
+    const std::string carrier = dir.file("palette.bmp");
+    test::writeFile(carrier, test::bmpFile(200, 200, 8));
+    const auto oldTime = fs::last_write_time(carrier) - std::chrono::hours(24 * 100);
+    fs::last_write_time(carrier, oldTime);
+
+    WizardState state;
+    state.carrierPath = carrier;
+    state.keepCarrierTimes = GetParam().keepTimes;
+    test::RecordingServices ui;
+    ui.answers = {Answer::Yes};
+    ASSERT_TRUE(identifyHideCarrier(state, ui));
+    ASSERT_EQ(ui.ids(), std::vector<int>{msg::kAskConvert8BitBitmap});
+    EXPECT_EQ(state.carrierBits, 24) << "converted";
+    EXPECT_EQ(test::readFile(carrier)[28], 24);
+    EXPECT_EQ(fs::last_write_time(carrier) == oldTime, GetParam().timesKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IdentifyHideCarrier,
+                         testing::Values(KeepCase{"Kept", 1, true}, KeepCase{"Touched", 0, false}),
+                         [](const testing::TestParamInfo<KeepCase>& param) { return param.param.name; });
+
+} // namespace
+} // namespace velmoran
