@@ -16,7 +16,6 @@ std::optional<std::uint8_t> probeCheckValue(const WizardState& state);
 enum class HiddenHeaderOutcome {
     Done,
     OpenFailed,
-    ReopenFailed,
     WrongPassword,
     Damaged, // the file ends inside the frame's first fields
 };

@@ -80,8 +80,6 @@ int hiddenHeaderMessage(HiddenHeaderOutcome outcome)
         return 0;
     case HiddenHeaderOutcome::OpenFailed:
         return msg::kUnhideSourceOpenFailed;
-    case HiddenHeaderOutcome::ReopenFailed:
-        return msg::kCarrierOpenFailed;
     case HiddenHeaderOutcome::WrongPassword:
         return msg::kWrongPassword;
     case HiddenHeaderOutcome::Damaged:

@@ -31,8 +31,8 @@ std::string vefHeaderMessageText(const VefHeaderCheck& check);
 // for 42, data written without a password. The carrier cannot be read 124.
 int probePasswordNeed(WizardState& state);
 
-// The message of a readHiddenHeader outcome: 1063 unreadable, 124 unreadable as a
-// carrier, 1064 wrong password, 1105 damaged.
+// The message of a readHiddenHeader outcome: 1063 unreadable, 1064 wrong password,
+// 1105 damaged.
 int hiddenHeaderMessage(HiddenHeaderOutcome outcome);
 
 } // namespace velmoran
