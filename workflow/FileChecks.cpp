@@ -134,12 +134,20 @@ int checkRestoreName(const std::string& path)
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         return S_ISREG(st.st_mode) ? 0 : msg::kRestoreFileCreateFailed;
-    // O_EXCL: a dangling link in the name's place is refused rather than followed.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
+    // O_EXCL: the probe only ever makes a new file. A file that appeared since the look above
+    // is neither truncated nor removed, and a dangling link in the name's place is refused
+    // rather than followed.
+    Descriptor probe(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (!probe.valid())
         return msg::kRestoreFileCreateFailed;
-    ::close(fd);
-    ::unlink(path.c_str());
+    struct stat created {};
+    const bool known = ::fstat(probe.fd(), &created) == 0;
+    // Removed only while the name still denotes the file made here (held open, so its inode
+    // number cannot pass to another file): one put in its place meanwhile is someone else's.
+    struct stat named {};
+    if (known && ::lstat(path.c_str(), &named) == 0 && named.st_dev == created.st_dev &&
+        named.st_ino == created.st_ino)
+        ::unlink(path.c_str());
     return 0;
 }
 

@@ -104,8 +104,13 @@ TEST(FileChecks, RestoreNameIsTestedWithoutLeavingAFileBehind)
     EXPECT_FALSE(fs::exists(fresh));
 
     // An existing file passes and keeps its content: overwriting is the caller's question.
-    EXPECT_EQ(checkRestoreName(f.file), 0);
-    EXPECT_EQ(test::readFile(f.file).size(), 9u);
+    // So does one reached through a link; neither the link nor its file goes.
+    const std::string toFile = f.dir.file("to-data");
+    fs::create_symlink(f.file, toFile);
+    for (const std::string& existing : {f.file, toFile}) {
+        EXPECT_EQ(checkRestoreName(existing), 0) << existing;
+        EXPECT_EQ(test::readFile(existing).size(), 9u) << existing;
+    }
 
     // A dangling link is not followed to create a file somewhere else.
     const std::string link = f.dir.file("dangling");
