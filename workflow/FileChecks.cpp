@@ -145,8 +145,7 @@ int checkRestoreName(const std::string& path)
     // Removed only while the name still denotes the file made here (held open, so its inode
     // number cannot pass to another file): one put in its place meanwhile is someone else's.
     struct stat named {};
-    if (known && ::lstat(path.c_str(), &named) == 0 && named.st_dev == created.st_dev &&
-        named.st_ino == created.st_ino)
+    if (known && ::lstat(path.c_str(), &named) == 0 && named.st_dev == created.st_dev && named.st_ino == created.st_ino)
         ::unlink(path.c_str());
     return 0;
 }
