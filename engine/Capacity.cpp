@@ -57,9 +57,10 @@ bool carrierTooSmall(WizardState& state, Services& ui)
 {
     const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
     state.compressedSize = measure ? measure->compressedSize : 0;
-    // A payload that cannot be measured cannot be promised room either.
+    // A data file that cannot be read (it vanished since it was chosen) is no reason to
+    // blame the carrier: the job that follows reports the data file itself.
     if (!measure)
-        return true;
+        return false;
     return carrierCapacity(state) < measure->frameLength;
 }
 

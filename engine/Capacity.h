@@ -29,7 +29,8 @@ std::int64_t measureCompressedSize(WizardState& state, Services& ui);
 // its end.
 std::int64_t carrierCapacity(const WizardState& state);
 
-// True when the carrier cannot take the whole frame of dataPath.
+// True when the carrier cannot take the whole frame of dataPath; false when dataPath
+// cannot be measured, which the job then reports.
 bool carrierTooSmall(WizardState& state, Services& ui);
 
 } // namespace velmoran

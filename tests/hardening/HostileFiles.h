@@ -11,6 +11,11 @@ namespace velmoran::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+inline Bytes bytesOf(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
+
 // A text carrier: line k is "Line k of the letter" followed by frame byte k as 8 tabs and
 // spaces (a tab for a 1 bit, least significant first); then `extraLines` plain lines. All
 // lines end in CR LF.

@@ -37,11 +37,6 @@ void PrintTo(const Hostile& c, std::ostream* os)
     *os << c.name;
 }
 
-Bytes bytesOf(const std::string& s)
-{
-    return {s.begin(), s.end()};
-}
-
 // A frame with a ".vef" header when the source is one, bare for the carriers.
 FrameBuilder frameFor(Source source)
 {
