@@ -251,7 +251,9 @@ bool DibImage::hasAllRows() const
 bool DibImage::writePicture(PosixFile& out) const
 {
     const auto w = static_cast<std::uint64_t>(width());
-    const std::uint64_t rows = rowCount();
+    // Rows without pixels have no bytes, in the file and in the output alike: a height of
+    // two billion over a width of 0 is written as the headers alone, not row by empty row.
+    const std::uint64_t rows = w == 0 ? 0 : rowCount();
     const unsigned bits = bitCount();
     const std::uint64_t inStride = rowStride(w, bits);
     const std::uint64_t outStride = rowStride(w, 24);
