@@ -199,6 +199,15 @@ std::vector<Hostile> hostileCases()
          perLine([&](std::string l, std::size_t k) { return k < kFirstBlockLine ? l + "\r\n" : std::string(); }),
          1,
          {msg::kHiddenDataDamaged}});
+    // Line ends turned into bare LFs fail the text test: the file is a carrier of unknown
+    // format, whose geometry the tool asks for, and read with one it is no frame.
+    const Bytes lfOnly = perLine([](std::string l, std::size_t) { return l + "\n"; });
+    cases.push_back({"TextWithLfOnlyLinesNeedsAGeometry", Source::Text, lfOnly, 2, {msg::kCliAnswerGeometry}});
+    cases.push_back({"TextWithLfOnlyLinesReadAsSamples",
+                     Source::Sample,
+                     lfOnly,
+                     1,
+                     {msg::kWrongPassword, msg::kHiddenDataDamaged, msg::kCompressionError}});
     return cases;
 }
 
