@@ -241,6 +241,8 @@ constexpr Entry kTable[] = {
 
     {1400, "share/doc/velmoran/index.html"},
     {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},
+    {1402, "Velmoran could not finish unhiding/decrypting: the restore did not complete, and the file '%s' is "
+           "incomplete."},
 };
 
 } // namespace

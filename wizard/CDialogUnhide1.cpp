@@ -1,20 +1,137 @@
 #include "CDialogUnhide1.h"
 
 #include "CDialogMain.h"
+#include "CDialogUnhide2.h"
+#include "CDialogUnhide3.h"
+#include "CDialogUnhide4.h"
 #include "CMyPropertySheet.h"
 #include "CWizardApp.h"
+#include "CarrierIdentification.h"
+#include "FileChecks.h"
+#include "InputChecks.h"
+#include "MessageIds.h"
+#include "Messages.h"
+#include "PageArt.h"
+#include "Paths.h"
+#include "StringTable.h"
+#include "VefFormat.h"
+#include "ui_CDialogUnhide1.h"
 
 namespace velmoran {
+namespace {
+
+constexpr MessageStyle kUnsupportedQuestion{MessageCaption::Title, MessageIcon::Question};
+
+} // namespace
+
+CDialogUnhide1::CDialogUnhide1(CWizardApp& app)
+    : CPropertyPage(app, kTemplate, bitmap::kUnhideFile, "unhide-file"), form_(std::make_unique<Ui::CDialogUnhide1>())
+{
+    form_->setupUi(body());
+    // A file given on the command line is in the state before the pages are built.
+    file_ = fromStd(app.state().carrierPath);
+    connect(form_->browseButton, &QPushButton::clicked, this, &CDialogUnhide1::browse);
+}
+
+CDialogUnhide1::~CDialogUnhide1() = default;
+
+void CDialogUnhide1::updateData(bool save)
+{
+    if (save) {
+        file_ = form_->unhideFileEdit->text();
+        wipe_ = form_->wipeCheck->isChecked() ? 1 : 0;
+    } else {
+        form_->unhideFileEdit->setText(file_);
+        form_->wipeCheck->setChecked(wipe_ != 0);
+    }
+}
 
 bool CDialogUnhide1::onSetActive()
 {
-    sheet().setWizardButtons(CMyPropertySheet::Back);
+    sheet().setWizardButtons(CMyPropertySheet::Back | CMyPropertySheet::Next);
     return CPropertyPage::onSetActive();
 }
 
 int CDialogUnhide1::onWizardBack()
 {
     return CDialogMain::kTemplate;
+}
+
+void CDialogUnhide1::browse()
+{
+    updateData(true);
+    const QString chosen = CPropertyPage::browse(FileDialogKind::Open, msg::kOpenUnhideFileTitle,
+                                                 {{fromStd(loadString(msg::kUnhideFilesFilter)),
+                                                   {"*.bmp", "*.dib", "*.voc", "*.wav", "*.txt", "*.html", "*.vef"}},
+                                                  {fromStd(loadString(msg::kAllFilesFilterUnhide)), {"*"}}});
+    if (chosen.isEmpty())
+        return;
+    file_ = chosen;
+    updateData(false);
+}
+
+int CDialogUnhide1::onWizardNext()
+{
+    // Neither a restore name nor a password may carry over from an earlier file.
+    app().restoreNamePage->clearName();
+    app().unhidePasswordPage->clearPassword();
+
+    WizardState& s = state();
+    s.doEncrypt = 1;
+    s.isEncryptedFile = 0;
+    updateData(true);
+    s.doWipe = wipe_;
+    const std::string path = toStd(file_);
+    replaceWiping(s.carrierPath, path);
+
+    if (const int problem = checkUnhideSource(path)) {
+        if (problem == msg::kUnhideFileNameEmpty)
+            return pageMessage(problem);
+        showMessage(ui(), problem, kJobMessage);
+        return -1;
+    }
+    // The path keeps the letter case it was typed in: on this system the case tells files apart.
+    replaceWiping(s.carrierFileName, fileNameOf(path));
+    return identifySource();
+}
+
+int CDialogUnhide1::identifySource()
+{
+    WizardState& s = state();
+    // A name holding ".vef" anywhere, in any letter case, must be an encrypted file.
+    if (hasVefName(s.carrierPath)) {
+        const VefHeaderCheck check = checkVefHeader(s.carrierPath);
+        if (const int problem = vefHeaderMessage(check)) {
+            const MessageStyle style = problem == msg::kUnhideFileUnreadable ? kJobMessage : kPageMessage;
+            ui().showMessage(problem, vefHeaderMessageText(check), style);
+            return -1;
+        }
+        // An encrypted file always asks for a password: doEncrypt stays set.
+        s.isEncryptedFile = 1;
+        s.carrierKind = CarrierKind::EncryptedFile;
+        return 0;
+    }
+
+    // Identification shows its own messages.
+    if (!IdentifyAndHandleCarrierFile(s, ui(), true))
+        return -1;
+    if (s.carrierKind == CarrierKind::Unsupported) {
+        const bool goOn =
+            ui().askYesNo(msg::kAskUnhideFromUnsupported, formatMessage(msg::kAskUnhideFromUnsupported, s.carrierPath),
+                          kUnsupportedQuestion);
+        return goOn ? CDialogUnhide4::kTemplate : -1;
+    }
+    if (const int problem = probePasswordNeed(s)) {
+        showMessage(ui(), problem, kJobMessage);
+        return -1;
+    }
+    return 0;
+}
+
+void CDialogUnhide1::clearSecrets()
+{
+    CPropertyPage::clearSecrets();
+    wipeQString(file_);
 }
 
 } // namespace velmoran

@@ -1,16 +1,39 @@
 #pragma once
 
 #include "CPropertyPage.h"
-#include "PageArt.h"
+
+#include <memory>
+
+namespace Ui {
+class CDialogUnhide2;
+}
 
 namespace velmoran {
 
-// The password page of the unhide route. The page comes with the unhide route; until then it only holds its place
-// (index and dialog template) in the sheet, so that the page table and the jumps by template number stay whole.
+// The password page of the unhide route. Next checks the password against the hidden
+// data at once and reads the recorded name and size, leaving the cipher ready for the job.
 class CDialogUnhide2 : public CPropertyPage {
+    Q_OBJECT
+
 public:
     static constexpr int kTemplate = 210;
-    explicit CDialogUnhide2(CWizardApp& app) : CPropertyPage(app, kTemplate, bitmap::kPassword, "welcome") {}
+
+    explicit CDialogUnhide2(CWizardApp& app);
+    ~CDialogUnhide2() override;
+
+    // Overwrites the password typed for an earlier file.
+    void clearPassword();
+
+    bool onSetActive() override;
+    int onWizardNext() override;
+    int onWizardBack() override;
+    void updateData(bool save) override;
+    void clearSecrets() override;
+
+private:
+    std::unique_ptr<Ui::CDialogUnhide2> form_;
+    QString prompt_;
+    QString password_;
 };
 
 } // namespace velmoran

@@ -1,16 +1,40 @@
 #pragma once
 
 #include "CPropertyPage.h"
-#include "PageArt.h"
+
+#include <memory>
+
+namespace Ui {
+class CDialogUnhide3;
+}
 
 namespace velmoran {
 
-// The restore-name page of the unhide route. The page comes with the unhide route; until then it only holds its place
-// (index and dialog template) in the sheet, so that the page table and the jumps by template number stay whole.
+// The name the restored file is written under. The page proposes the recorded name in
+// the current folder; Next makes sure the file can be written and is not the source.
 class CDialogUnhide3 : public CPropertyPage {
+    Q_OBJECT
+
 public:
     static constexpr int kTemplate = 233;
-    explicit CDialogUnhide3(CWizardApp& app) : CPropertyPage(app, kTemplate, bitmap::kRestoreName, "welcome") {}
+
+    explicit CDialogUnhide3(CWizardApp& app);
+    ~CDialogUnhide3() override;
+
+    // Forgets the name, so that the next activation proposes one for the current file.
+    void clearName();
+
+    bool onSetActive() override;
+    int onWizardNext() override;
+    int onWizardBack() override { return 0; }
+    void updateData(bool save) override;
+    void clearSecrets() override;
+
+private:
+    void browse();
+
+    std::unique_ptr<Ui::CDialogUnhide3> form_;
+    QString name_;
 };
 
 } // namespace velmoran

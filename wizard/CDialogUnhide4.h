@@ -1,16 +1,40 @@
 #pragma once
 
 #include "CPropertyPage.h"
-#include "PageArt.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class CDialogUnhide4;
+}
 
 namespace velmoran {
 
-// The unsupported-carrier page of the unhide route. The page comes with the unhide route; until then it only holds its
-// place (index and dialog template) in the sheet, so that the page table and the jumps by template number stay whole.
+// A file of an unsupported format to unhide from: the user gives its bits per sample and
+// header size, as they were given when the data was hidden.
 class CDialogUnhide4 : public CPropertyPage {
+    Q_OBJECT
+
 public:
     static constexpr int kTemplate = 234;
-    explicit CDialogUnhide4(CWizardApp& app) : CPropertyPage(app, kTemplate, bitmap::kUnsupported, "welcome") {}
+
+    explicit CDialogUnhide4(CWizardApp& app);
+    ~CDialogUnhide4() override;
+
+    int onWizardNext() override;
+    int onWizardBack() override;
+    void updateData(bool save) override;
+
+private:
+    std::unique_ptr<Ui::CDialogUnhide4> form_;
+    int bitDepth_ = 0; // 0: 8 bits, 1: 16, 2: 24, 3: 32
+    QString headerSize_;
 };
+
+// The value of the digits a header-size text starts with: "12abc" is 12, a text without a
+// leading digit 0. A value too large for 64 bits gives the largest one, which no carrier
+// is long enough for.
+std::int64_t leadingNumber(const QString& text);
 
 } // namespace velmoran

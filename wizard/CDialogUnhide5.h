@@ -1,17 +1,34 @@
 #pragma once
 
 #include "CPropertyPage.h"
-#include "PageArt.h"
+
+#include <memory>
+
+namespace Ui {
+class CDialogUnhide5;
+}
 
 namespace velmoran {
 
-// The summary page of the unhide route. The page comes with the unhide route; until then it only holds its place (index
-// and dialog template) in the sheet, so that the page table and the jumps by template
-// number stay whole.
+// The unhide summary: what is about to happen. Next runs the whole unhide sequence.
 class CDialogUnhide5 : public CPropertyPage {
+    Q_OBJECT
+
 public:
     static constexpr int kTemplate = 235;
-    explicit CDialogUnhide5(CWizardApp& app) : CPropertyPage(app, kTemplate, bitmap::kSummary, "welcome") {}
+
+    explicit CDialogUnhide5(CWizardApp& app);
+    ~CDialogUnhide5() override;
+
+    bool onSetActive() override;
+    int onWizardNext() override;
+    int onWizardBack() override;
+    void updateData(bool save) override;
+    void clearSecrets() override;
+
+private:
+    std::unique_ptr<Ui::CDialogUnhide5> form_;
+    QString summary_;
 };
 
 } // namespace velmoran

@@ -1,17 +1,36 @@
 #pragma once
 
 #include "CPropertyPage.h"
-#include "PageArt.h"
+
+#include <memory>
+
+namespace Ui {
+class CDialogUnhide6;
+}
 
 namespace velmoran {
 
-// The finish page of the unhide route. The page comes with the unhide route; until then it only holds its place (index
-// and dialog template) in the sheet, so that the page table and the jumps by template
-// number stay whole.
+// The unhide finish page: explore the restored file's folder, view the restored file.
 class CDialogUnhide6 : public CPropertyPage {
+    Q_OBJECT
+
 public:
     static constexpr int kTemplate = 255;
-    explicit CDialogUnhide6(CWizardApp& app) : CPropertyPage(app, kTemplate, bitmap::kWelcome, "welcome") {}
+
+    explicit CDialogUnhide6(CWizardApp& app);
+    ~CDialogUnhide6() override;
+
+    bool onSetActive() override;
+    void updateData(bool save) override;
+    void clearSecrets() override;
+
+private:
+    void explore();
+    void view();
+
+    std::unique_ptr<Ui::CDialogUnhide6> form_;
+    QString message_;
+    QString bottomLine_;
 };
 
 } // namespace velmoran

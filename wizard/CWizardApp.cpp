@@ -68,6 +68,17 @@ void CWizardApp::startUp(const QStringList& arguments)
 {
     destroyPages();
 
+    // A file named on the command line (dropped on the program, or opened from a file
+    // manager, perhaps as a file:// address) is the file to unhide. It is in the state
+    // before the pages are built: the unhide file page shows it from the start.
+    const bool unhideFile = !arguments.isEmpty() && !arguments.constFirst().isEmpty();
+    if (unhideFile) {
+        QString file = arguments.constFirst();
+        if (file.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            file = QUrl(file).toLocalFile();
+        replaceWiping(state_.carrierPath, toStd(file));
+    }
+
     // The pages, in sheet order; each constructor sets its own initial field values.
     startPage = add<CDialogMain>();
     add<CDialogHide1>();
@@ -86,14 +97,8 @@ void CWizardApp::startUp(const QStringList& arguments)
     add<CDialogUnhide6>();
     encryptedNamePage = add<CDialogEncrypt3>();
 
-    // A file named on the command line (dropped on the program, or opened from a file
-    // manager, perhaps as a file:// address) is the file to unhide.
     startIndex_ = page::kMain;
-    if (!arguments.isEmpty() && !arguments.constFirst().isEmpty()) {
-        QString file = arguments.constFirst();
-        if (file.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-            file = QUrl(file).toLocalFile();
-        state_.carrierPath = toStd(file);
+    if (unhideFile) {
         startPage->setChoice(CDialogMain::kUnhide);
         startIndex_ = page::kUnhide1;
     }
@@ -147,7 +152,7 @@ JobStepsView* CWizardApp::progressView(JobSide side)
 {
     if (side == JobSide::Hide)
         return hideProgressPage;
-    return nullptr;
+    return unhideProgressPage;
 }
 
 int CWizardApp::progressPageIndex(JobSide side) const

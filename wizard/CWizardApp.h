@@ -74,8 +74,9 @@ public:
     void setCurrentFolder(std::string folder) { currentFolder_ = std::move(folder); }
     std::string inCurrentFolder(const std::string& name) const;
 
-    // How the last hide run ended; the finish page reports it.
+    // How the last run of each side ended; the finish pages report it.
     JobOutcome hideOutcome;
+    JobOutcome unhideOutcome;
 
     void showHelp(const QString& topic);
     HelpWindow* helpWindow() const { return help_.get(); }

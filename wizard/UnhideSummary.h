@@ -1,0 +1,13 @@
+#pragma once
+
+#include "WizardState.h"
+
+#include <string>
+
+namespace velmoran {
+
+// The paragraph the unhide summary shows: what is restored from where, whether the source
+// is wiped, and the closing line about 'Next' and 'Cancel'.
+std::string composeUnhideSummary(const WizardState& state);
+
+} // namespace velmoran
