@@ -51,6 +51,15 @@ TEST_F(WizardTest, PagesDrawTheirPictureAndAMissingOneDrawsNothing)
     EXPECT_EQ(blank.grab().toImage(), before);
 }
 
+// Pages that play the same role on both sides share a picture; the start page and both finish pages show one.
+TEST_F(WizardTest, EachPageHasItsPicture)
+{
+    start();
+    const int pictures[page::kCount] = {232, 192, 225, 229, 246, 224, 247, 232, 242, 225, 243, 246, 224, 247, 232, 248};
+    for (int i = 0; i < page::kCount; ++i)
+        EXPECT_EQ(sheet().page(i)->pictureId(), pictures[i]) << "page " << i;
+}
+
 // The texts of the forms must stay the system's own words, as the string table holds them.
 TEST_F(WizardTest, PagesShowTheSystemsTexts)
 {
@@ -92,6 +101,29 @@ TEST_F(WizardTest, PagesShowTheSystemsTexts)
         {page::kHide6, "reviewLabel", msg::kReviewLabel},
         {page::kHide6, "mailLabel", msg::kMailLabel},
         {page::kHide6, "messageLabel", msg::kHideFinished},
+        {page::kUnhide1, "askLabel", msg::kAskUnhideFile},
+        {page::kUnhide1, "unhideFileLabel", msg::kUnhideFileLabel},
+        {page::kUnhide1, "browseButton", msg::kBrowseButton},
+        {page::kUnhide1, "wipeQuestionLabel", msg::kAskWipeCarrier},
+        {page::kUnhide1, "wipeCheck", msg::kWipeCarrierCheck},
+        {page::kUnhide2, "passwordLabel", msg::kPasswordLabel},
+        {page::kUnhide3, "askLabel", msg::kAskRestoreName},
+        {page::kUnhide3, "restoreFileLabel", msg::kRestoreNameLabel},
+        {page::kUnhide3, "browseButton", msg::kBrowseButton},
+        {page::kUnhide4, "noticeLabel", msg::kUnsupportedUnhideNotice},
+        {page::kUnhide4, "bitDepthLabel", msg::kAskBitDepth},
+        {page::kUnhide4, "bits8Radio", msg::kBitDepth8},
+        {page::kUnhide4, "bits16Radio", msg::kBitDepth16},
+        {page::kUnhide4, "bits24Radio", msg::kBitDepth24},
+        {page::kUnhide4, "bits32Radio", msg::kBitDepth32},
+        {page::kUnhide4, "headerSizeLabel", msg::kAskHeaderSize},
+        {page::kUnhide4, "bytesLabel", msg::kBytesLabel},
+        {page::kUnhide5, "titleLabel", msg::kWhatWillHappen},
+        {page::kUnhideDoing, "wipeLabel", msg::kStepWiping},
+        {page::kUnhideDoing, "finishedLabel", msg::kStepFinished},
+        {page::kUnhide6, "exploreLabel", msg::kExploreLabel},
+        {page::kUnhide6, "viewLabel", msg::kViewLabel},
+        {page::kUnhide6, "messageLabel", msg::kUnhideFinished},
     };
     for (const auto& t : texts) {
         QWidget* w = sheet().page(t.page)->findChild<QWidget*>(QString::fromLatin1(t.control));

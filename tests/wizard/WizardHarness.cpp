@@ -91,6 +91,21 @@ void WizardTest::fillCarrier(const std::string& path, bool keepTimes, bool backu
     setChecked("backupCheck", backup);
 }
 
+void WizardTest::toUnhideFile()
+{
+    start();
+    ASSERT_EQ(active(), page::kMain);
+    control<QRadioButton>("unhideRadio")->click();
+    next();
+    ASSERT_EQ(active(), page::kUnhide1);
+}
+
+void WizardTest::fillUnhideFile(const std::string& path, bool wipe)
+{
+    type("unhideFileEdit", path);
+    setChecked("wipeCheck", wipe);
+}
+
 std::vector<std::uint8_t> bmp24(int width, int height)
 {
     const int rowBytes = (width * 3 + 3) & ~3;

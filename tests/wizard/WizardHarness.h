@@ -57,6 +57,9 @@ protected:
     void fillDataFile(const std::string& path, bool hide, bool encrypt, bool wipe = false);
     void fillPassword(const std::string& password, const std::string& confirmation);
     void fillCarrier(const std::string& path, bool keepTimes = true, bool backup = false);
+    // Walks from the start page to the unhide file page and fills it in.
+    void toUnhideFile();
+    void fillUnhideFile(const std::string& path, bool wipe = false);
 
     TempDir dir;
 

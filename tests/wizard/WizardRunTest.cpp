@@ -1,8 +1,9 @@
 // Proves that a whole hide or encrypt run through the wizard writes a carrier or ".vef" the engine reads back, wipes
-// the data file only after success, makes the backup, keeps the carrier's times, and that the finish page tells a
-// failed run from a successful one.
+// the data file only after success, makes the backup, keeps the carrier's times (also across a picture conversion),
+// and that the finish page tells a failed run from a successful one.
 #include "WizardHarness.h"
 
+#include "../cli/CarrierFiles.h"
 #include "../engine/EngineHarness.h"
 #include "CDialogHide6.h"
 #include "CarrierBackup.h"
@@ -109,6 +110,29 @@ TEST_F(RunTest, HideWithPasswordInABitmapKeepsTimesAndMakesTheBackup)
     EXPECT_NE(readFile(carrier), original);
     expectRestores(identified(carrier), carrier, kPassword);
     EXPECT_TRUE(control<QPushButton>("reviewButton")->isEnabled());
+}
+
+TEST_F(RunTest, AConvertedPictureKeepsItsDateAndTime)
+{
+    // The carrier page converts the picture long before the job runs; the times kept are still the carrier's own.
+    const std::string carrier = dir.file("palette.bmp");
+    writeFile(carrier, bmpFile(200, 200, 8));
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, carrier.c_str(), old, 0), 0);
+
+    toDataFile();
+    fillDataFile(dataPath, true, false);
+    next();
+    fillCarrier(carrier, true, false);
+    modal().answers = {Answer::Yes};
+    next();
+    ASSERT_EQ(messageIds(), std::vector<int>{112});
+    ASSERT_EQ(readFile(carrier)[28], 24) << "converted on the carrier page";
+    runFromSummary();
+    struct stat st {};
+    ASSERT_EQ(stat(carrier.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    expectRestores(identified(carrier), carrier, "");
 }
 
 TEST_F(RunTest, HideWithoutPasswordInATextCarrier)
