@@ -1,5 +1,5 @@
-// Renders every page of the wizard's hide side, and the about box, to PNG files in the folder
-// given as the first argument, walking real routes with the modal calls scripted.
+// Renders every page of the wizard, and the about box, to PNG files in the folder given as the
+// first argument, walking real routes with the modal calls scripted.
 #include "AboutBox.h"
 #include "CMyPropertySheet.h"
 #include "CPropertyPage.h"
@@ -123,6 +123,30 @@ int main(int argc, char** argv)
     r.type("confirmEdit", QStringLiteral("violet ladder harbour"));
     r.next();
     ok &= r.shot("15-encrypted-name");
+
+    // Unhide what the first route hid in the carrier of an unsupported format: every page of
+    // the unhide side. The data file was wiped there, so the proposed restore name is free.
+    r.start();
+    r.setChecked("unhideRadio", true);
+    r.next();
+    r.type("unhideFileEdit", carrier);
+    r.setChecked("wipeCheck", false);
+    ok &= r.shot("08-unhide-file");
+    modal.answers = {Answer::Yes};
+    r.next();
+    r.type("headerSizeEdit", QStringLiteral("44"));
+    ok &= r.shot("11-unhide-unsupported");
+    r.next();
+    r.type("passwordEdit", QStringLiteral("violet ladder harbour"));
+    ok &= r.shot("09-unhide-password");
+    r.next();
+    ok &= r.shot("10-restore-name");
+    r.next();
+    ok &= r.shot("12-unhide-summary");
+    r.next();
+    ok &= r.shot("13-unhide-progress");
+    r.next();
+    ok &= r.shot("14-unhide-finish");
 
     AboutBox about(app);
     about.show();
