@@ -1,6 +1,7 @@
 // Proves that velmoran-cli meets damaged and hostile files with a clear message and exit
-// status 1, no crash or sanitizer report, within 512 MB and a time bound, writing no file
-// but the one it restores into its own folder.
+// status 1 (or restores what a hostile frame rightly holds, under a harmless name in its
+// own folder), with no crash or sanitizer report, within 512 MB and a time bound, and
+// writing no file anywhere else.
 #include "CliProcess.h"
 #include "FolderSnapshot.h"
 #include "FrameBuilder.h"
