@@ -2,10 +2,13 @@
 
 #include "StringTable.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <grp.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -46,6 +49,19 @@ std::string contentOf(int fd)
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<std::size_t>(n));
     return text;
+}
+
+// The peak resident memory of a running process in KB (VmHWM), 0 once it has ended. Read
+// from /proc while it runs: the rusage of a forked child also counts what the parent had
+// resident when it forked.
+long peakMemoryOf(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 std::vector<std::string> environmentFor(const CliOptions& options)
@@ -160,9 +176,10 @@ CliResult CliProcess::wait()
         return result;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
     int status = 0;
-    rusage usage{};
+    long peak = 0;
     for (;;) {
-        const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
+        peak = std::max(peak, peakMemoryOf(pid_));
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
         if (done == pid_)
             break;
         if (done < 0 && errno != EINTR)
@@ -170,13 +187,13 @@ CliResult CliProcess::wait()
         if (std::chrono::steady_clock::now() > deadline) {
             result.timedOut = true;
             ::kill(pid_, SIGKILL);
-            ::wait4(pid_, &status, 0, &usage);
+            ::waitpid(pid_, &status, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     waited_ = true;
-    result.peakMemoryKb = usage.ru_maxrss;
+    result.peakMemoryKb = peak;
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

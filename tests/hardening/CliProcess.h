@@ -22,7 +22,7 @@ struct CliResult {
     int status = -1; // the exit status; -1 when it did not exit
     int signal = 0;  // the signal that ended it, if one did
     bool timedOut = false;
-    long peakMemoryKb = 0; // the child's peak resident memory
+    long peakMemoryKb = 0; // the child's peak resident memory, as sampled while it ran
     std::string out;
     std::string err;
 };

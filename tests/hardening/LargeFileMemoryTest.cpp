@@ -51,7 +51,16 @@ class LargeFiles : public ::testing::Test {
 protected:
     TempDir dir;
     std::string pw = dir.file("pw");
-    void SetUp() override { writeFile(pw, std::string("Secret5\n")); }
+    void SetUp() override
+    {
+        writeFile(pw, std::string("Secret5\n"));
+        // Under AddressSanitizer freed blocks wait in a quarantine of up to 256 MB, which
+        // would be measured as the tool's memory: the tool runs without it here.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options =
+            (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : std::string()) + "quarantine_size_mb=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
 
     long peakOf(std::vector<std::string> args)
     {
