@@ -20,7 +20,7 @@ int main(int argc, char** argv)
 
     CLI::App app("Hide files in pictures, sounds and texts, or encrypt them; and get them back.", "velmoran-cli");
     app.require_subcommand(1);
-    app.set_version_flag("--version", "velmoran-cli 1.0.0");
+    app.set_version_flag("--version", "velmoran-cli " VELMORAN_VERSION);
 
     std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> commands;
     std::unique_ptr<Command> all[] = {std::make_unique<HideCommand>(), std::make_unique<EncryptCommand>(),
