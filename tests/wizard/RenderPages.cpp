@@ -113,10 +113,12 @@ int main(int argc, char** argv)
     r.next();
     ok &= r.shot("07-finish");
 
-    // Encrypt only: the name page.
+    // Encrypt only: the name page, for a file of its own (the first route wiped its data file).
+    const QString notes = work.filePath(QStringLiteral("notes.txt"));
+    writeBytes(notes, 3000, 5);
     r.start();
     r.next();
-    r.type("dataFileEdit", data);
+    r.type("dataFileEdit", notes);
     r.setChecked("hideCheck", false);
     r.next();
     r.type("passwordEdit", QStringLiteral("violet ladder harbour"));
