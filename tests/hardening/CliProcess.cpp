@@ -51,16 +51,21 @@ std::string contentOf(int fd)
     return text;
 }
 
-// The peak resident memory of a running process in KB (VmHWM), 0 once it has ended. Read
-// from /proc while it runs: the rusage of a forked child also counts what the parent had
+// The peak resident memory of the running tool in KB (VmHWM); 0 before it was executed
+// (the forked copy of the test still shares the test's memory) and once it has ended. Read
+// from /proc while it runs, since the rusage of a child counts what the parent had
 // resident when it forked.
 long peakMemoryOf(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
+    bool isTool = false;
+    while (std::getline(status, line)) {
+        if (line.rfind("Name:", 0) == 0)
+            isTool = line.find("velmoran-cli") != std::string::npos;
+        if (isTool && line.rfind("VmHWM:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
     return 0;
 }
 
