@@ -76,6 +76,7 @@ void expectCleanFailure(const CliResult& r, const std::vector<int>& messages)
     ASSERT_EQ(r.signal, 0) << r.err;
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err; // UBSan also exits with 1
     bool shown = messages.empty() && r.err.rfind("velmoran-cli: ", 0) != std::string::npos;
     for (const int id : messages)
         shown = shown || showsMessage(r.err, id);

@@ -414,3 +414,32 @@ TEST(HugeLine, BehindTheFrameIsCopiedInBoundedMemory)
 }
 
 } // namespace
+
+namespace {
+
+// The frame's size field holds 32 bits: a data file of 4 GiB is refused before anything is
+// written, by both commands that would record its size.
+TEST(FourGibibytes, DataFileIsRefusedBeforeAnythingIsWritten)
+{
+    TempDir dir;
+    writeFile(dir.file("pw"), kPassword + "\n");
+    const std::string work = dir.file("work");
+    std::filesystem::create_directories(work + "/run");
+    writeFile(work + "/huge.bin", std::string("x"));
+    std::filesystem::resize_file(work + "/huge.bin", std::uintmax_t{1} << 32); // sparse: no disk space
+    writeFile(work + "/carrier.txt", textCarrier({}, 400));
+    const FolderSnapshot before = snapshotOf(work);
+    CliOptions options;
+    options.cwd = work + "/run";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"encrypt", "../huge.bin", "-o", "huge.vef"}, {"hide", "../huge.bin", "../carrier.txt"}}) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--quiet", "--password-file", dir.file("pw")});
+        const CliResult r = runCli(all, options);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(showsMessage(r.err, msg::kDataFileTooLarge)) << r.err;
+    }
+    EXPECT_EQ(changedPaths(before, snapshotOf(work)), std::vector<std::string>{});
+}
+
+} // namespace
