@@ -1,6 +1,7 @@
 // Proves that velmoran-cli's peak memory does not grow with the files: a 1 GiB data file
 // encrypted and restored, and a 1 MiB file hidden in and restored from a picture of more
-// than 2 GiB, each within 2 MB of the same run on small files. Fills gigabytes of disk
+// than 2 GiB, each within 2 MB of the same run on small files; and that a picture of more
+// than 4 GiB carries a file like any other. Fills gigabytes of disk
 // for minutes, so it is registered only with -DVELMORAN_LARGE_TESTS=ON (label "large").
 #include "CliProcess.h"
 #include "HostileFiles.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::uint64_t kMiB = 1 << 20;
 constexpr long kAllowedGrowthKb = 2048;
+constexpr std::uint64_t kPictureAboveTwoGiB = 2200 * kMiB;
+constexpr std::uint64_t kPictureAboveFourGiB = 4200 * kMiB;
 
 void writeMixed(const std::string& path, std::uint64_t size)
 {
@@ -102,7 +105,7 @@ TEST_F(LargeFiles, HideInAndRestoreFromAPictureAboveTwoGibibytes)
 {
     Sizes hide, restore;
     writeMixed(dir.file("data.bin"), kMiB);
-    for (const std::uint64_t size : {48 * kMiB, 2200 * kMiB}) {
+    for (const std::uint64_t size : {48 * kMiB, kPictureAboveTwoGiB}) {
         const std::string picture = dir.file("picture.bmp");
         writePicture(picture, size);
         const long h = peakOf({"hide", "--touch", "data.bin", "picture.bmp"});
@@ -114,6 +117,19 @@ TEST_F(LargeFiles, HideInAndRestoreFromAPictureAboveTwoGibibytes)
     }
     report("hide 1 MiB in 48 MiB / 2200 MiB BMP", hide);
     report("restore it", restore);
+}
+
+// Offsets beyond 32 bits: the frame and the filler reach past 4 GiB of carrier.
+TEST_F(LargeFiles, HideInAndRestoreFromAPictureAboveFourGibibytes)
+{
+    writeMixed(dir.file("data.bin"), kMiB);
+    writePicture(dir.file("picture.bmp"), kPictureAboveFourGiB);
+    const Sizes hide{peakOf({"hide", "--touch", "data.bin", "picture.bmp"}), 0};
+    EXPECT_EQ(fs::file_size(dir.file("picture.bmp")), kPictureAboveFourGiB);
+    const Sizes restore{peakOf({"unhide", "picture.bmp", "-o", "restored.bin", "--force"}), 0};
+    EXPECT_EQ(readFile(dir.file("restored.bin")), readFile(dir.file("data.bin")));
+    std::printf("%-40s %8ld KB\n%-40s %8ld KB\n", "hide 1 MiB in 4200 MiB BMP", hide.small, "restore it",
+                restore.small);
 }
 
 } // namespace
