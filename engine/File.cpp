@@ -27,6 +27,44 @@ int openRegular(const std::string& path, int flags)
     return fd;
 }
 
+// Reads until `n` bytes or the end of the file, retrying interrupted and short reads.
+template <typename Transfer> std::int64_t readLoop(void* buffer, std::size_t n, Transfer transfer)
+{
+    auto* p = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = transfer(p + done, n - done, done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        done += static_cast<std::size_t>(r);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+// Writes all `n` bytes, retrying interrupted and short writes; a write that makes no
+// progress counts as a full disk.
+template <typename Transfer> bool writeLoop(const void* buffer, std::size_t n, Transfer transfer)
+{
+    const auto* p = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t w = transfer(p + done, n - done, done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 } // namespace
 
 File::~File()
@@ -73,73 +111,26 @@ File File::create(const std::string& path)
 
 std::int64_t File::read(void* buffer, std::size_t n)
 {
-    auto* p = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::read(fd_, p + done, n - done);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return -1;
-        if (r == 0)
-            break;
-        done += static_cast<std::size_t>(r);
-    }
-    return static_cast<std::int64_t>(done);
+    return readLoop(buffer, n, [this](char* p, std::size_t k, std::size_t) { return ::read(fd_, p, k); });
 }
 
 std::int64_t File::readAt(void* buffer, std::size_t n, std::int64_t offset)
 {
-    auto* p = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::pread(fd_, p + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return -1;
-        if (r == 0)
-            break;
-        done += static_cast<std::size_t>(r);
-    }
-    return static_cast<std::int64_t>(done);
+    return readLoop(buffer, n, [this, offset](char* p, std::size_t k, std::size_t done) {
+        return ::pread(fd_, p, k, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    });
 }
 
 bool File::write(const void* buffer, std::size_t n)
 {
-    const auto* p = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t w = ::write(fd_, p + done, n - done);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            if (w == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
+    return writeLoop(buffer, n, [this](const char* p, std::size_t k, std::size_t) { return ::write(fd_, p, k); });
 }
 
 bool File::writeAt(const void* buffer, std::size_t n, std::int64_t offset)
 {
-    const auto* p = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t w =
-            ::pwrite(fd_, p + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            if (w == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-    return true;
+    return writeLoop(buffer, n, [this, offset](const char* p, std::size_t k, std::size_t done) {
+        return ::pwrite(fd_, p, k, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    });
 }
 
 bool File::seek(std::int64_t offset)

@@ -8,31 +8,13 @@
 #include "ui_CDialogHideDoing.h"
 
 namespace velmoran {
-namespace {
-
-constexpr int kArrowSize = 32;
-
-void keepPlaceWhenHidden(QWidget* w)
-{
-    QSizePolicy policy = w->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(policy);
-}
-
-} // namespace
 
 CDialogHideDoing::CDialogHideDoing(CWizardApp& app)
     : CPropertyPage(app, kTemplate, bitmap::kProgress, "progress"), form_(std::make_unique<Ui::CDialogHideDoing>())
 {
     form_->setupUi(body());
     jobLabel_ = form_->jobLabel->text();
-    const QPixmap arrow = loadIcon(icon::kArrow).pixmap(kArrowSize, kArrowSize);
-    for (QLabel* a : {form_->backupArrow, form_->jobArrow, form_->wipeArrow}) {
-        a->setPixmap(arrow);
-        keepPlaceWhenHidden(a);
-        a->hide();
-    }
-    keepPlaceWhenHidden(form_->finishedLabel);
+    prepareStepArrows({form_->backupArrow, form_->jobArrow, form_->wipeArrow}, form_->finishedLabel);
     setTitleFont(form_->finishedLabel, 16);
 }
 

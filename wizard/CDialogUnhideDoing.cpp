@@ -7,18 +7,6 @@
 #include "ui_CDialogUnhideDoing.h"
 
 namespace velmoran {
-namespace {
-
-constexpr int kArrowSize = 32;
-
-void keepPlaceWhenHidden(QWidget* w)
-{
-    QSizePolicy policy = w->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(policy);
-}
-
-} // namespace
 
 CDialogUnhideDoing::CDialogUnhideDoing(CWizardApp& app)
     : CPropertyPage(app, kTemplate, bitmap::kProgress, "unhide-progress"),
@@ -26,13 +14,7 @@ CDialogUnhideDoing::CDialogUnhideDoing(CWizardApp& app)
 {
     form_->setupUi(body());
     jobLabel_ = form_->jobLabel->text();
-    const QPixmap arrow = loadIcon(icon::kArrow).pixmap(kArrowSize, kArrowSize);
-    for (QLabel* a : {form_->jobArrow, form_->wipeArrow}) {
-        a->setPixmap(arrow);
-        keepPlaceWhenHidden(a);
-        a->hide();
-    }
-    keepPlaceWhenHidden(form_->finishedLabel);
+    prepareStepArrows({form_->jobArrow, form_->wipeArrow}, form_->finishedLabel);
     setTitleFont(form_->finishedLabel, 16);
 }
 

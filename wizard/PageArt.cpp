@@ -40,4 +40,28 @@ QIcon loadIcon(int iconId)
     return result;
 }
 
+namespace {
+
+constexpr int kArrowSize = 32;
+
+void keepPlaceWhenHidden(QWidget* w)
+{
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
+} // namespace
+
+void prepareStepArrows(std::initializer_list<QLabel*> arrows, QLabel* finished)
+{
+    const QPixmap arrow = loadIcon(icon::kArrow).pixmap(kArrowSize, kArrowSize);
+    for (QLabel* a : arrows) {
+        a->setPixmap(arrow);
+        keepPlaceWhenHidden(a);
+        a->hide();
+    }
+    keepPlaceWhenHidden(finished);
+}
+
 } // namespace velmoran

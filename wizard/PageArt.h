@@ -2,6 +2,9 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
+
+#include <initializer_list>
 
 class QWidget;
 
@@ -47,5 +50,10 @@ void DrawPageBitmap(int bitmapId, QWidget* window, int x, int y);
 
 // Icon resource `iconId`; a null icon when there is none.
 QIcon loadIcon(int iconId);
+
+// Sets up the step arrows of a progress page: the arrow picture, hidden, keeping their
+// place so that the lines do not move when an arrow appears; and keeps the place of the
+// "Finished." line the same way.
+void prepareStepArrows(std::initializer_list<QLabel*> arrows, QLabel* finished);
 
 } // namespace velmoran
