@@ -41,11 +41,11 @@ struct Scratch {
     std::string file(const char* name) const { return (dir / name).string(); }
 };
 
-WizardState hideState(const std::string& data, const std::string& carrier, CarrierKind kind, int bits,
+JobState hideState(const std::string& data, const std::string& carrier, CarrierKind kind, int bits,
                       std::int64_t header, std::int64_t carrierSize)
 {
-    WizardState state;
-    state.doEncrypt = 1;
+    JobState state;
+    state.doEncrypt = true;
     state.doHide = kind != CarrierKind::EncryptedFile;
     state.carrierKind = kind;
     state.carrierBits = static_cast<std::uint8_t>(bits);
@@ -63,7 +63,7 @@ const char* kPassword = "benchmark password";
 int hide(const std::string& data, const std::string& carrier, CarrierKind kind, int bits, std::int64_t header,
          std::int64_t carrierSize)
 {
-    WizardState state = hideState(data, carrier, kind, bits, header, carrierSize);
+    JobState state = hideState(data, carrier, kind, bits, header, carrierSize);
     bench::QuietServices ui;
     switch (kind) {
     case CarrierKind::EncryptedFile:
@@ -77,8 +77,8 @@ int hide(const std::string& data, const std::string& carrier, CarrierKind kind, 
 
 bool unhide(const std::string& source, CarrierKind kind, int bits, std::int64_t header, const std::string& out)
 {
-    WizardState state;
-    state.doEncrypt = 1;
+    JobState state;
+    state.doEncrypt = true;
     state.carrierPath = source;
     state.carrierKind = kind;
     state.carrierBits = static_cast<std::uint8_t>(bits);

@@ -15,7 +15,7 @@ constexpr std::int64_t kMaxTextLineForHiding = 230;
 
 constexpr MessageStyle kConvertQuestion{MessageCaption::AppName, MessageIcon::Exclamation};
 
-void store(WizardState& state, const CarrierDescriptor& d)
+void store(JobState& state, const CarrierDescriptor& d)
 {
     state.carrierBits = d.bitsPerSample;
     state.carrierKind = d.kind;
@@ -29,7 +29,7 @@ bool refuse(Services& ui, int id)
     return false;
 }
 
-bool convertAndIdentifyAgain(WizardState& state, Services& ui, bool unhiding)
+bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding)
 {
     ConvertResult result = ConvertResult::NotLoaded;
     {
@@ -47,7 +47,7 @@ bool convertAndIdentifyAgain(WizardState& state, Services& ui, bool unhiding)
 
 } // namespace
 
-bool IdentifyAndHandleCarrierFile(WizardState& state, Services& ui, bool unhiding)
+bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding)
 {
     WaitCursor wait(ui);
     CarrierDescriptor d;

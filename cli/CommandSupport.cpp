@@ -29,7 +29,7 @@ std::optional<std::int64_t> leadingNumber(const std::string& text)
     return value;
 }
 
-std::optional<int> askGeometry(WizardState& state, TerminalServices& ui, int headerEmptyId)
+std::optional<int> askGeometry(JobState& state, TerminalServices& ui, int headerEmptyId)
 {
     std::string line;
     if (!ui.promptLine(loadString(msg::kAskBitDepth) + " (8, 16, 24, 32)", line))
@@ -69,7 +69,7 @@ std::optional<int> refuse(TerminalServices& ui, int id)
     return kExitFailed;
 }
 
-std::optional<int> settleUnsupported(WizardState& state, TerminalServices& ui, const GeometryOptions& geometry,
+std::optional<int> settleUnsupported(JobState& state, TerminalServices& ui, const GeometryOptions& geometry,
                                      int questionId, int headerEmptyId)
 {
     if (geometry.given()) {

@@ -2,7 +2,7 @@
 
 #include "Command.h"
 #include "TerminalServices.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ std::optional<int> refuse(TerminalServices& ui, int id);
 // terminal after the question `questionId` (formatted with the carrier's path), else a
 // usage error naming the two options. `headerEmptyId` is the page's message for an empty
 // header size. The header size must leave at least one byte of the carrier.
-std::optional<int> settleUnsupported(WizardState& state, TerminalServices& ui, const GeometryOptions& geometry,
+std::optional<int> settleUnsupported(JobState& state, TerminalServices& ui, const GeometryOptions& geometry,
                                      int questionId, int headerEmptyId);
 
 // Lets an existing `path` be overwritten: --force, or Yes on the terminal. Without either

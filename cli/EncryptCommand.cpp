@@ -33,17 +33,17 @@ CLI::App* EncryptCommand::setUp(CLI::App& app)
 int EncryptCommand::execute()
 {
     TerminalServices ui = makeServices(common_);
-    WizardState state;
+    JobState state;
     const int status = run(state, ui);
     clearSecrets(state);
     return status;
 }
 
-int EncryptCommand::run(WizardState& state, TerminalServices& ui)
+int EncryptCommand::run(JobState& state, TerminalServices& ui)
 {
-    state.doHide = 0;
-    state.doEncrypt = 1;
-    state.doWipe = wipe_ ? 1 : 0;
+    state.doHide = false;
+    state.doEncrypt = true;
+    state.doWipe = wipe_;
     if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize)))
         return *stop;
     state.dataPath = data_;

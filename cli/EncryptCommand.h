@@ -2,7 +2,7 @@
 
 #include "Command.h"
 #include "TerminalServices.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 namespace velmoran::cli {
 
@@ -13,7 +13,7 @@ public:
     int execute() override;
 
 private:
-    int run(WizardState& state, TerminalServices& ui);
+    int run(JobState& state, TerminalServices& ui);
 
     CommonOptions common_;
     std::string data_;

@@ -45,26 +45,26 @@ int HideCommand::execute()
     if (yes_)
         ui.presetAnswer(msg::kAskOverwriteBackup, Answer::Yes);
 
-    WizardState state;
+    JobState state;
     const int status = run(state, ui);
     clearSecrets(state);
     return status;
 }
 
-int HideCommand::run(WizardState& state, TerminalServices& ui)
+int HideCommand::run(JobState& state, TerminalServices& ui)
 {
     // The data-file page.
-    state.doHide = 1;
-    state.doEncrypt = noPassword_ ? 0 : 1;
-    state.doWipe = wipe_ ? 1 : 0;
+    state.doHide = true;
+    state.doEncrypt = !noPassword_;
+    state.doWipe = wipe_;
     if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize)))
         return *stop;
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);
 
     // The carrier page's checks that touch no file come before the password is asked.
-    state.doBackup = backup_ ? 1 : 0;
-    state.keepCarrierTimes = touch_ ? 0 : 1;
+    state.doBackup = backup_;
+    state.keepCarrierTimes = !touch_;
     if (const auto stop = refuse(ui, checkCarrierFile(carrier_)))
         return *stop;
     state.carrierPath = carrier_;
@@ -73,7 +73,7 @@ int HideCommand::run(WizardState& state, TerminalServices& ui)
         return *stop;
 
     // The password page, before identification may convert the carrier.
-    if (state.doEncrypt != 0) {
+    if (state.doEncrypt) {
         if (const int status = readPassword(common_, ui, PasswordUse::Choose, state.password); status != kExitDone)
             return status;
     }
@@ -86,7 +86,7 @@ int HideCommand::run(WizardState& state, TerminalServices& ui)
 
 // Identification (which keeps the carrier's times across a picture conversion), the
 // geometry of an unsupported carrier and the capacity check.
-int HideCommand::settleCarrier(WizardState& state, TerminalServices& ui)
+int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
 {
     if (!identifyHideCarrier(state, ui)) {
         // A 4-bit picture answered with --no-convert: identification leaves that unsaid.

@@ -2,7 +2,7 @@
 
 #include "Command.h"
 #include "TerminalServices.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 namespace velmoran::cli {
 
@@ -16,8 +16,8 @@ public:
     int execute() override;
 
 private:
-    int run(WizardState& state, TerminalServices& ui);
-    int settleCarrier(WizardState& state, TerminalServices& ui);
+    int run(JobState& state, TerminalServices& ui);
+    int settleCarrier(JobState& state, TerminalServices& ui);
 
     CommonOptions common_;
     GeometryOptions geometry_;

@@ -119,7 +119,7 @@ int InfoCommand::execute()
     CommonOptions quiet = common_;
     quiet.quiet = true; // info runs no job: nothing to draw
     TerminalServices ui = makeServices(quiet);
-    WizardState state;
+    JobState state;
     Json report;
     const int status = run(state, ui, report);
     clearSecrets(state);
@@ -132,7 +132,7 @@ int InfoCommand::execute()
     return kExitDone;
 }
 
-int InfoCommand::run(WizardState& state, TerminalServices& ui, Json& report)
+int InfoCommand::run(JobState& state, TerminalServices& ui, Json& report)
 {
     if (const auto stop = refuse(ui, checkUnhideSource(file_)))
         return *stop;
@@ -143,14 +143,14 @@ int InfoCommand::run(WizardState& state, TerminalServices& ui, Json& report)
 
     std::error_code error;
     const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(file_, error));
-    const bool vef = state.isEncryptedFile != 0;
+    const bool vef = state.isEncryptedFile;
     const bool geometryKnown = !vef && (state.carrierKind != CarrierKind::Unsupported || geometry_.given());
     std::optional<bool> passwordNeeded;
     if (vef) {
         if (const auto check = vefCheckValue(file_))
             passwordNeeded = *check != kNoPasswordCheck;
     } else if (geometryKnown) {
-        passwordNeeded = state.doEncrypt != 0;
+        passwordNeeded = state.doEncrypt;
     }
 
     report["file"] = file_;
@@ -163,7 +163,7 @@ int InfoCommand::run(WizardState& state, TerminalServices& ui, Json& report)
     report["capacity"] = geometryKnown ? Json(carrierCapacity(state)) : Json(nullptr);
     report["passwordNeeded"] = orNull(passwordNeeded);
     if (passwordNeeded)
-        state.doEncrypt = *passwordNeeded ? 1 : 0;
+        state.doEncrypt = *passwordNeeded;
 
     if (!data_.empty()) {
         if (const int status = addDataFit(state, ui, report); status != kExitDone)
@@ -174,7 +174,7 @@ int InfoCommand::run(WizardState& state, TerminalServices& ui, Json& report)
     return kExitDone;
 }
 
-int InfoCommand::addDataFit(WizardState& state, TerminalServices& ui, Json& report)
+int InfoCommand::addDataFit(JobState& state, TerminalServices& ui, Json& report)
 {
     std::int64_t size = 0;
     if (const auto stop = refuse(ui, checkDataFile(data_, size)))
@@ -193,14 +193,14 @@ int InfoCommand::addDataFit(WizardState& state, TerminalServices& ui, Json& repo
 }
 
 // The recorded name and size: read when no password is needed or one was given.
-int InfoCommand::addHiddenFile(WizardState& state, TerminalServices& ui, Json& report)
+int InfoCommand::addHiddenFile(JobState& state, TerminalServices& ui, Json& report)
 {
     const bool passwordGiven = !common_.passwordFile.empty() || common_.passwordStdin;
-    if (state.doEncrypt != 0 && !passwordGiven)
+    if (state.doEncrypt && !passwordGiven)
         return kExitDone;
     std::string password;
     StringWiper wipePassword(password);
-    if (state.doEncrypt != 0) {
+    if (state.doEncrypt) {
         if (const int status = readPassword(common_, ui, PasswordUse::Enter, password); status != kExitDone)
             return status;
     }

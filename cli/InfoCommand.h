@@ -2,7 +2,7 @@
 
 #include "Command.h"
 #include "TerminalServices.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,9 +17,9 @@ public:
     int execute() override;
 
 private:
-    int run(WizardState& state, TerminalServices& ui, nlohmann::ordered_json& report);
-    int addDataFit(WizardState& state, TerminalServices& ui, nlohmann::ordered_json& report);
-    int addHiddenFile(WizardState& state, TerminalServices& ui, nlohmann::ordered_json& report);
+    int run(JobState& state, TerminalServices& ui, nlohmann::ordered_json& report);
+    int addDataFit(JobState& state, TerminalServices& ui, nlohmann::ordered_json& report);
+    int addHiddenFile(JobState& state, TerminalServices& ui, nlohmann::ordered_json& report);
 
     CommonOptions common_;
     GeometryOptions geometry_;

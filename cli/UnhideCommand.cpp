@@ -17,17 +17,17 @@
 
 namespace velmoran::cli {
 
-int identifyUnhideSource(WizardState& state, TerminalServices& ui, const GeometryOptions& geometry, bool askGeometry)
+int identifyUnhideSource(JobState& state, TerminalServices& ui, const GeometryOptions& geometry, bool askGeometry)
 {
-    state.isEncryptedFile = 0;
-    state.doEncrypt = 1;
+    state.isEncryptedFile = false;
+    state.doEncrypt = true;
     if (hasVefName(state.carrierPath)) {
         const VefHeaderCheck check = checkVefHeader(state.carrierPath);
         if (const int id = vefHeaderMessage(check)) {
             ui.showMessage(id, vefHeaderMessageText(check), kPageMessage);
             return kExitFailed;
         }
-        state.isEncryptedFile = 1;
+        state.isEncryptedFile = true;
         state.carrierKind = CarrierKind::EncryptedFile;
         return kExitDone;
     }
@@ -63,16 +63,16 @@ CLI::App* UnhideCommand::setUp(CLI::App& app)
 int UnhideCommand::execute()
 {
     TerminalServices ui = makeServices(common_);
-    WizardState state;
+    JobState state;
     const int status = run(state, ui);
     clearSecrets(state);
     return status;
 }
 
-int UnhideCommand::run(WizardState& state, TerminalServices& ui)
+int UnhideCommand::run(JobState& state, TerminalServices& ui)
 {
     // The unhide file page.
-    state.doWipe = wipe_ ? 1 : 0;
+    state.doWipe = wipe_;
     if (const auto stop = refuse(ui, checkUnhideSource(source_)))
         return *stop;
     state.carrierPath = source_;
@@ -83,7 +83,7 @@ int UnhideCommand::run(WizardState& state, TerminalServices& ui)
     // The password page: a carrier written without a password ignores a given one.
     std::string password;
     StringWiper wipePassword(password);
-    if (state.doEncrypt != 0) {
+    if (state.doEncrypt) {
         if (const int status = readPassword(common_, ui, PasswordUse::Enter, password); status != kExitDone)
             return status;
     }

@@ -2,7 +2,7 @@
 
 #include "Command.h"
 #include "TerminalServices.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 namespace velmoran::cli {
 
@@ -14,7 +14,7 @@ public:
     int execute() override;
 
 private:
-    int run(WizardState& state, TerminalServices& ui);
+    int run(JobState& state, TerminalServices& ui);
 
     CommonOptions common_;
     GeometryOptions geometry_;
@@ -28,6 +28,6 @@ private:
 // page does: a ".vef" by its name and header, a carrier by identification (and its
 // geometry when unsupported), and whether a password is needed. Returns kExitDone or the
 // exit status after a refusal it has shown. The info command shares it.
-int identifyUnhideSource(WizardState& state, TerminalServices& ui, const GeometryOptions& geometry, bool askGeometry);
+int identifyUnhideSource(JobState& state, TerminalServices& ui, const GeometryOptions& geometry, bool askGeometry);
 
 } // namespace velmoran::cli

@@ -96,7 +96,7 @@ private:
 
 } // namespace
 
-int hideInBinaryCarrier(WizardState& state, Services& ui, std::string targetPath, std::string dataPath,
+int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
                         std::string password)
 {
     StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
@@ -122,7 +122,7 @@ int hideInBinaryCarrier(WizardState& state, Services& ui, std::string targetPath
 
     SampleSink sink(carrier, targetPath, ui, bits, state.carrierHeaderSize, state.carrierSize);
     HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt != 0, state.dataFileName, data, dataPath};
+    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
     if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
         return 0;
     if (!sink.writeFiller(state.cipher, buffers.chunk, data.length))

@@ -34,14 +34,14 @@ std::optional<PayloadMeasure> measurePayload(const std::string& dataPath, std::s
     }
 }
 
-std::int64_t measureCompressedSize(WizardState& state, Services& ui)
+std::int64_t measureCompressedSize(JobState& state, Services& ui)
 {
     const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
     state.compressedSize = measure ? measure->compressedSize : 0;
     return state.compressedSize;
 }
 
-std::int64_t carrierCapacity(const WizardState& state)
+std::int64_t carrierCapacity(const JobState& state)
 {
     const std::int64_t room = state.carrierSize - state.carrierHeaderSize;
     if (room <= 0)
@@ -53,7 +53,7 @@ std::int64_t carrierCapacity(const WizardState& state)
     return room / state.carrierBits;
 }
 
-bool carrierTooSmall(WizardState& state, Services& ui)
+bool carrierTooSmall(JobState& state, Services& ui)
 {
     const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
     state.compressedSize = measure ? measure->compressedSize : 0;

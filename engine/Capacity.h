@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,14 +23,14 @@ std::optional<PayloadMeasure> measurePayload(const std::string& dataPath, std::s
                                              Services& ui);
 
 // The compressed size of dataPath, also left in compressedSize; 0 when it cannot be measured.
-std::int64_t measureCompressedSize(WizardState& state, Services& ui);
+std::int64_t measureCompressedSize(JobState& state, Services& ui);
 
 // Frame bytes the carrier described in the state can take; 0 when its header reaches
 // its end.
-std::int64_t carrierCapacity(const WizardState& state);
+std::int64_t carrierCapacity(const JobState& state);
 
 // True when the carrier cannot take the whole frame of dataPath; false when dataPath
 // cannot be measured, which the job then reports.
-bool carrierTooSmall(WizardState& state, Services& ui);
+bool carrierTooSmall(JobState& state, Services& ui);
 
 } // namespace velmoran

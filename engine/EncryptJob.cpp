@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-int encryptToFile(WizardState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password)
+int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password)
 {
     StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
     WaitCursor wait(ui);
@@ -65,7 +65,7 @@ int encryptToFile(WizardState& state, Services& ui, std::string targetPath, std:
         return 0;
 
     HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt != 0, state.dataFileName, data, dataPath};
+    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
     if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AtEndOfData, buffers))
         return 0;
     if (!out.finish()) {

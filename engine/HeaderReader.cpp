@@ -17,7 +17,7 @@ namespace {
 constexpr std::uint8_t kNoFrameCheck = 0;
 } // namespace
 
-std::optional<std::uint8_t> probeCheckValue(const WizardState& state)
+std::optional<std::uint8_t> probeCheckValue(const JobState& state)
 {
     File file = File::openForReading(state.carrierPath);
     if (!file.valid())
@@ -58,12 +58,12 @@ std::string safeRecordedName(const std::string& recorded)
     return name;
 }
 
-HiddenHeaderOutcome readHiddenHeader(WizardState& state, const std::string& password)
+HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& password)
 {
     File file = File::openForReading(state.carrierPath);
     if (!file.valid())
         return HiddenHeaderOutcome::OpenFailed;
-    const bool doEncrypt = state.doEncrypt != 0;
+    const bool doEncrypt = state.doEncrypt;
     std::string name;
     StringWiper wipeName(name);
     std::uint32_t size = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@ namespace velmoran {
 // The plain check value at the head of a carrier's frame (42: no password needed), or
 // nothing when the carrier cannot be opened. Carrier bytes missing at the end of a too
 // short file read as 0 bits.
-std::optional<std::uint8_t> probeCheckValue(const WizardState& state);
+std::optional<std::uint8_t> probeCheckValue(const JobState& state);
 
 enum class HiddenHeaderOutcome {
     Done,
@@ -24,7 +24,7 @@ enum class HiddenHeaderOutcome {
 // recorded name and size. On Done the state holds the name (made safe) in dataPath,
 // the size in originalSize, the start of the block series in dataOffset, and the
 // cipher positioned for the unhide job.
-HiddenHeaderOutcome readHiddenHeader(WizardState& state, const std::string& password);
+HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& password);
 
 // A recorded name reduced to a bare, harmless file name: only its last path component,
 // no control characters, and never "", "." or "..".

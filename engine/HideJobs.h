@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <string>
 
@@ -13,17 +13,17 @@ namespace velmoran {
 // driver wipes the data file only after a 1.
 
 // Writes the data file as a ".vef" at `targetPath`.
-int encryptToFile(WizardState& state, Services& ui, std::string targetPath, std::string dataPath,
+int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
                   std::string password);
 
 // Hides the data file in the samples of the carrier at `targetPath`, in place.
-int hideInBinaryCarrier(WizardState& state, Services& ui, std::string targetPath, std::string dataPath,
+int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
                         std::string password);
 
 // Hides the data file in the lines of the text carrier at `targetPath`. The new text is
 // written to a temporary file beside the carrier and replaces it in one step only when
 // complete, so the carrier is never lost.
-int hideInTextCarrier(WizardState& state, Services& ui, std::string targetPath, std::string dataPath,
+int hideInTextCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
                       std::string password);
 
 } // namespace velmoran

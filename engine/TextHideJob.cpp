@@ -119,7 +119,7 @@ private:
 
 } // namespace
 
-int hideInTextCarrier(WizardState& state, Services& ui, std::string targetPath, std::string dataPath,
+int hideInTextCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
                       std::string password)
 {
     StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
@@ -145,7 +145,7 @@ int hideInTextCarrier(WizardState& state, Services& ui, std::string targetPath, 
     LineWriter writer(temp.file());
     TextSink sink(reader, writer, ui, targetPath, temp.path(), state.carrierSize);
     HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt != 0, state.dataFileName, data, dataPath};
+    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
     if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||
         !sink.copyRest(static_cast<std::int64_t>(carrierStatus.st_size)) || !sink.flush())
         return 0;

@@ -11,7 +11,7 @@ namespace velmoran {
 namespace {
 
 // Opens source and restored file; false after the matching message.
-bool openBoth(const WizardState& state, Services& ui, int sourceFailedMessage, File& source, File& restored)
+bool openBoth(const JobState& state, Services& ui, int sourceFailedMessage, File& source, File& restored)
 {
     source = File::openForReading(state.carrierPath);
     if (!source.valid()) {
@@ -26,7 +26,7 @@ bool openBoth(const WizardState& state, Services& ui, int sourceFailedMessage, F
     return true;
 }
 
-bool finish(const WizardState& state, Services& ui, File& restored)
+bool finish(const JobState& state, Services& ui, File& restored)
 {
     if (restored.close())
         return true;
@@ -36,7 +36,7 @@ bool finish(const WizardState& state, Services& ui, File& restored)
 
 } // namespace
 
-bool decryptFromFile(WizardState& state, Services& ui)
+bool decryptFromFile(JobState& state, Services& ui)
 {
     WaitCursor wait(ui);
     File source, restored;
@@ -48,7 +48,7 @@ bool decryptFromFile(WizardState& state, Services& ui)
     return readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AtRecordedSize) && finish(state, ui, restored);
 }
 
-bool unhideFromBinaryCarrier(WizardState& state, Services& ui)
+bool unhideFromBinaryCarrier(JobState& state, Services& ui)
 {
     WaitCursor wait(ui);
     File source, restored;
@@ -65,7 +65,7 @@ bool unhideFromBinaryCarrier(WizardState& state, Services& ui)
     return readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AtRecordedSize) && finish(state, ui, restored);
 }
 
-bool unhideFromTextCarrier(WizardState& state, Services& ui)
+bool unhideFromTextCarrier(JobState& state, Services& ui)
 {
     WaitCursor wait(ui);
     File source, restored;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 namespace velmoran {
 
@@ -9,8 +9,8 @@ namespace velmoran {
 // state, read the block series from dataOffset of carrierPath, and write the restored
 // file to dataPath. True on success; false after a reported failure, with the restored
 // file holding what was restored before it.
-bool decryptFromFile(WizardState& state, Services& ui);
-bool unhideFromTextCarrier(WizardState& state, Services& ui);
-bool unhideFromBinaryCarrier(WizardState& state, Services& ui);
+bool decryptFromFile(JobState& state, Services& ui);
+bool unhideFromTextCarrier(JobState& state, Services& ui);
+bool unhideFromBinaryCarrier(JobState& state, Services& ui);
 
 } // namespace velmoran

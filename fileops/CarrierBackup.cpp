@@ -59,9 +59,9 @@ std::string backupPathFor(const std::string& carrierPath)
     return out;
 }
 
-BackupResult backupCarrier(const WizardState& state, Services& ui)
+BackupResult backupCarrier(const JobState& state, Services& ui)
 {
-    if (state.doBackup == 0)
+    if (!state.doBackup)
         return BackupResult::NotRequested;
     std::string backupPath = backupPathFor(state.carrierPath);
     StringWiper wipeBackupPath(backupPath);

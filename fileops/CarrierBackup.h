@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <string>
 
@@ -23,6 +23,6 @@ std::string backupPathFor(const std::string& carrierPath);
 // Copies state.carrierPath to its backup when state.doBackup is set, asking before an older
 // backup is replaced. The older backup is never lost: a replacement is written in full
 // before it takes the old one's place. Permission bits are copied.
-BackupResult backupCarrier(const WizardState& state, Services& ui);
+BackupResult backupCarrier(const JobState& state, Services& ui);
 
 } // namespace velmoran

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < kGeometryBytes)
         return 0;
-    WizardState state;
+    JobState state;
     state.carrierKind = CarrierKind::Bitmap;
     state.carrierBits = kWidths[data[0] % std::size(kWidths)];
     state.carrierHeaderSize = data[1] | (data[2] << 8);

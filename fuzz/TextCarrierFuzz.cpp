@@ -7,7 +7,7 @@ using namespace velmoran;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    WizardState state;
+    JobState state;
     state.carrierKind = CarrierKind::Text;
     state.carrierPath = fuzz::writeInput("carrier.txt", data, size);
     const auto check = probeCheckValue(state);

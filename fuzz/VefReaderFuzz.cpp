@@ -8,13 +8,13 @@ using namespace velmoran;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    WizardState state;
+    JobState state;
     state.carrierPath = fuzz::writeInput("input.vef", data, size);
     if (checkVefHeader(state.carrierPath).status != VefHeaderStatus::Valid)
         return 0;
-    state.isEncryptedFile = 1;
+    state.isEncryptedFile = true;
     state.carrierKind = CarrierKind::EncryptedFile;
-    state.doEncrypt = 1;
+    state.doEncrypt = true;
     if (readHiddenHeader(state, fuzz::kPassword) != HiddenHeaderOutcome::Done)
         return 0;
     fuzz::requireSafeName(state.dataPath);

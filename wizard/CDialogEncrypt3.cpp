@@ -90,7 +90,7 @@ int CDialogEncrypt3::onWizardNext()
         !ui().askYesNo(msg::kAskOverwriteFile, loadString(msg::kAskOverwriteFile), kOverwriteQuestion))
         return -1;
 
-    WizardState& s = state();
+    JobState& s = state();
     replaceWiping(s.carrierPath, path);
     replaceWiping(s.carrierFileName, fileNameOf(path));
     {

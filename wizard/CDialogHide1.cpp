@@ -74,7 +74,7 @@ int CDialogHide1::onWizardNext()
 {
     updateData(true);
     // The choices are stored before any check, so a refused Next still records them.
-    WizardState& s = state();
+    JobState& s = state();
     s.doHide = hide_;
     s.doEncrypt = encrypt_;
     s.doWipe = wipe_;

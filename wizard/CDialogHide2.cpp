@@ -34,7 +34,7 @@ void CDialogHide2::updateData(bool save)
 
 bool CDialogHide2::onSetActive()
 {
-    const WizardState& s = state();
+    const JobState& s = state();
     if (s.doEncrypt && s.doHide)
         prompt_ = fromStd(loadString(msg::kPromptPasswordToHide));
     else if (s.doEncrypt)

@@ -63,7 +63,7 @@ int CDialogHide3::onWizardBack()
 int CDialogHide3::onWizardNext()
 {
     updateData(true);
-    WizardState& s = state();
+    JobState& s = state();
     // Stored before any check, so a refused Next still records them.
     s.doBackup = backup_;
     s.keepCarrierTimes = keepTimes_;

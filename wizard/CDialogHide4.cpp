@@ -50,7 +50,7 @@ void CDialogHide4::updateData(bool save)
 int CDialogHide4::onWizardNext()
 {
     updateData(true);
-    WizardState& s = state();
+    JobState& s = state();
     // Identified again so that values from an earlier pass through this page are gone.
     identifyHideCarrier(s, ui());
     if (bitDepth_ >= 0)

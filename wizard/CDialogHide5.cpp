@@ -35,7 +35,7 @@ bool CDialogHide5::onSetActive()
 int CDialogHide5::onWizardBack()
 {
     sheet().setWizardButtons(CMyPropertySheet::Back | CMyPropertySheet::Next);
-    const WizardState& s = state();
+    const JobState& s = state();
     if (s.doEncrypt && !s.doHide)
         return CDialogEncrypt3::kTemplate;
     if (s.carrierKind == CarrierKind::Unsupported)

@@ -51,7 +51,7 @@ bool CDialogHide6::onSetActive()
     sheet().setWizardButtons(CMyPropertySheet::Finish);
     bottomLine_ = fromStd(loadString(msg::kFinishBottomLine));
 
-    const WizardState& s = state();
+    const JobState& s = state();
     // After a failed job the output may be half written: say so, and offer neither
     // a review nor a mail of it.
     const bool done = app().hideOutcome.jobDone;

@@ -28,10 +28,10 @@ void CDialogHideDoing::updateData(bool save)
 
 bool CDialogHideDoing::onSetActive()
 {
-    const WizardState& s = state();
+    const JobState& s = state();
     // An encrypt-only run makes no backup, whatever the carrier page once recorded.
     form_->backupLabel->setEnabled(s.doBackup && s.doHide);
-    form_->wipeLabel->setEnabled(s.doWipe != 0);
+    form_->wipeLabel->setEnabled(s.doWipe);
     form_->jobLabel->setEnabled(true);
     for (QLabel* a : {form_->backupArrow, form_->jobArrow, form_->wipeArrow})
         a->hide();

@@ -76,9 +76,9 @@ int CDialogUnhide1::onWizardNext()
     app().restoreNamePage->clearName();
     app().unhidePasswordPage->clearPassword();
 
-    WizardState& s = state();
-    s.doEncrypt = 1;
-    s.isEncryptedFile = 0;
+    JobState& s = state();
+    s.doEncrypt = true;
+    s.isEncryptedFile = false;
     updateData(true);
     s.doWipe = wipe_;
     const std::string path = toStd(file_);
@@ -97,7 +97,7 @@ int CDialogUnhide1::onWizardNext()
 
 int CDialogUnhide1::identifySource()
 {
-    WizardState& s = state();
+    JobState& s = state();
     // A name holding ".vef" anywhere, in any letter case, must be an encrypted file.
     if (hasVefName(s.carrierPath)) {
         const VefHeaderCheck check = checkVefHeader(s.carrierPath);
@@ -107,7 +107,7 @@ int CDialogUnhide1::identifySource()
             return -1;
         }
         // An encrypted file always asks for a password: doEncrypt stays set.
-        s.isEncryptedFile = 1;
+        s.isEncryptedFile = true;
         s.carrierKind = CarrierKind::EncryptedFile;
         return 0;
     }

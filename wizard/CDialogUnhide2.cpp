@@ -39,7 +39,7 @@ void CDialogUnhide2::updateData(bool save)
 
 bool CDialogUnhide2::onSetActive()
 {
-    const bool needed = state().doEncrypt != 0;
+    const bool needed = state().doEncrypt;
     prompt_ = fromStd(loadString(needed ? msg::kPromptUnhidePassword : msg::kPromptNotEncrypted));
     form_->passwordEdit->setEnabled(needed);
     return CPropertyPage::onSetActive();
@@ -53,7 +53,7 @@ int CDialogUnhide2::onWizardBack()
 int CDialogUnhide2::onWizardNext()
 {
     updateData(true);
-    WizardState& s = state();
+    JobState& s = state();
     std::string password = secretToStd(password_);
     StringWiper wipePassword(password);
     replaceWiping(s.password, password);

@@ -63,7 +63,7 @@ void CDialogUnhide3::browse()
 int CDialogUnhide3::onWizardNext()
 {
     updateData(true);
-    WizardState& s = state();
+    JobState& s = state();
     // Stored before any check, so a refused Next still records it.
     const std::string path = toStd(name_);
     replaceWiping(s.dataPath, path);

@@ -71,7 +71,7 @@ int CDialogUnhide4::onWizardBack()
 int CDialogUnhide4::onWizardNext()
 {
     updateData(true);
-    WizardState& s = state();
+    JobState& s = state();
     s.carrierBits = kBitsOfChoice[bitDepth_];
     if (headerSize_.isEmpty())
         return pageMessage(msg::kUnhideHeaderSizeEmpty);

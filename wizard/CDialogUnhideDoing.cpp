@@ -28,7 +28,7 @@ void CDialogUnhideDoing::updateData(bool save)
 
 bool CDialogUnhideDoing::onSetActive()
 {
-    form_->wipeLabel->setEnabled(state().doWipe != 0);
+    form_->wipeLabel->setEnabled(state().doWipe);
     form_->jobArrow->hide();
     form_->wipeArrow->hide();
     form_->finishedLabel->hide();

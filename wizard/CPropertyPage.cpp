@@ -47,7 +47,7 @@ CMyPropertySheet& CPropertyPage::sheet() const
     return app_.sheet();
 }
 
-WizardState& CPropertyPage::state() const
+JobState& CPropertyPage::state() const
 {
     return app_.state();
 }

@@ -2,7 +2,7 @@
 
 #include "ModalSeam.h"
 #include "Services.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <QString>
 #include <QWidget>
@@ -49,7 +49,7 @@ public:
 protected:
     CWizardApp& app() const { return app_; }
     CMyPropertySheet& sheet() const;
-    WizardState& state() const;
+    JobState& state() const;
     Services& ui() const;
     QWidget* body() const { return body_; }
 

@@ -2,7 +2,7 @@
 
 #include "JobSequences.h"
 #include "ModalSeam.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -51,7 +51,7 @@ public:
     void clearSecrets();
     void destroyPages();
 
-    WizardState& state() { return state_; }
+    JobState& state() { return state_; }
     Services& ui();
     QtServices& services() { return *services_; }
     ModalSeam& modal() { return *modal_; }
@@ -93,7 +93,7 @@ public:
 private:
     template <typename Page> Page* add();
 
-    WizardState state_;
+    JobState state_;
     std::unique_ptr<ModalSeam> modal_;
     std::unique_ptr<QtServices> services_;
     std::unique_ptr<CMyPropertySheet> sheet_;

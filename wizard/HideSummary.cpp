@@ -10,7 +10,7 @@ namespace {
 // Below this the data is reported as not compressed.
 constexpr std::int64_t kLeastPercent = 1;
 
-std::string carrierDescription(const WizardState& s)
+std::string carrierDescription(const JobState& s)
 {
     const std::string bits = std::to_string(s.carrierBits);
     switch (s.carrierKind) {
@@ -48,7 +48,7 @@ std::int64_t compressionPercent(std::int64_t originalSize, std::int64_t compress
     return 100 - 10000 / ratio;
 }
 
-std::string composeHideSummary(const WizardState& s)
+std::string composeHideSummary(const JobState& s)
 {
     const std::int64_t pct = compressionPercent(s.originalSize, s.compressedSize);
     const bool compressed = pct >= kLeastPercent;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <string>
 
@@ -14,6 +14,6 @@ std::int64_t compressionPercent(std::int64_t originalSize, std::int64_t compress
 
 // The paragraph the hide summary shows: what goes where, how well it compressed, and
 // the warnings about the choices made.
-std::string composeHideSummary(const WizardState& state);
+std::string composeHideSummary(const JobState& state);
 
 } // namespace velmoran

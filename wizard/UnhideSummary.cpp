@@ -6,11 +6,11 @@
 
 namespace velmoran {
 
-std::string composeUnhideSummary(const WizardState& s)
+std::string composeUnhideSummary(const JobState& s)
 {
-    const bool wipe = s.doWipe != 0;
+    const bool wipe = s.doWipe;
     std::string text;
-    if (s.isEncryptedFile != 0) {
+    if (s.isEncryptedFile) {
         text = formatMessage(msg::kSummaryDecrypt, s.carrierFileName, s.dataFileName);
         text += loadString(wipe ? msg::kSummaryVefWiped : msg::kSummaryVefNotWiped);
     } else {

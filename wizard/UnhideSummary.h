@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <string>
 
@@ -8,6 +8,6 @@ namespace velmoran {
 
 // The paragraph the unhide summary shows: what is restored from where, whether the source
 // is wiped, and the closing line about 'Next' and 'Cancel'.
-std::string composeUnhideSummary(const WizardState& state);
+std::string composeUnhideSummary(const JobState& state);
 
 } // namespace velmoran

@@ -150,11 +150,11 @@ int checkRestoreName(const std::string& path)
     return 0;
 }
 
-int checkRestoreAgainstSource(const WizardState& state)
+int checkRestoreAgainstSource(const JobState& state)
 {
     if (!sameFile(state.carrierPath, state.dataPath))
         return 0;
-    return state.isEncryptedFile != 0 ? msg::kRestoreIsEncryptedFile : msg::kRestoreIsCarrierFile;
+    return state.isEncryptedFile ? msg::kRestoreIsEncryptedFile : msg::kRestoreIsCarrierFile;
 }
 
 } // namespace velmoran

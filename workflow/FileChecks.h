@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <cstdint>
 #include <string>
@@ -46,6 +46,6 @@ int checkRestoreName(const std::string& path);
 
 // The restored file against the carrier or ".vef" it comes from: the same file 195 for
 // a ".vef" (isEncryptedFile set), 196 for a carrier.
-int checkRestoreAgainstSource(const WizardState& state);
+int checkRestoreAgainstSource(const JobState& state);
 
 } // namespace velmoran

@@ -5,9 +5,9 @@
 
 namespace velmoran {
 
-bool identifyHideCarrier(WizardState& state, Services& ui)
+bool identifyHideCarrier(JobState& state, Services& ui)
 {
-    const bool keepTimes = state.keepCarrierTimes != 0;
+    const bool keepTimes = state.keepCarrierTimes;
     const CarrierStatus original = keepTimes ? saveCarrierStatus(state.carrierPath) : CarrierStatus{};
     const bool usable = IdentifyAndHandleCarrierFile(state, ui, false);
     if (keepTimes)

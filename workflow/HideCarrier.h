@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 namespace velmoran {
 
@@ -10,6 +10,6 @@ namespace velmoran {
 // saves the times it keeps; so when keepCarrierTimes is set, the carrier's times and
 // permission bits are saved before identification and given back after it, whatever it
 // ends with. The job that follows then finds, and keeps, the carrier's own times.
-bool identifyHideCarrier(WizardState& state, Services& ui);
+bool identifyHideCarrier(JobState& state, Services& ui);
 
 } // namespace velmoran

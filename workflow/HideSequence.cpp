@@ -11,11 +11,11 @@
 namespace velmoran {
 namespace {
 
-int hideJobLabel(const WizardState& state)
+int hideJobLabel(const JobState& state)
 {
-    if (state.doHide == 0)
+    if (!state.doHide)
         return msg::kStepCompressEncrypt;
-    return state.doEncrypt != 0 ? msg::kStepCompressHideEncrypt : msg::kStepCompressHide;
+    return state.doEncrypt ? msg::kStepCompressHideEncrypt : msg::kStepCompressHide;
 }
 
 StepState chosen(bool yes)
@@ -24,9 +24,9 @@ StepState chosen(bool yes)
 }
 
 // Runs the job that the choices name; 1 when it ran to its end.
-int runChosenJob(WizardState& state, Services& ui)
+int runChosenJob(JobState& state, Services& ui)
 {
-    if (state.doHide != 0) {
+    if (state.doHide) {
         // The data file and the carrier are one file when a link or a second name was
         // put in place after the carrier page: hiding would destroy the data.
         if (const int refused = checkCarrierAgainstData(state.carrierPath, state.dataPath)) {
@@ -37,7 +37,7 @@ int runChosenJob(WizardState& state, Services& ui)
             return hideInTextCarrier(state, ui, state.carrierPath, state.dataPath, state.password);
         return hideInBinaryCarrier(state, ui, state.carrierPath, state.dataPath, state.password);
     }
-    if (state.doEncrypt != 0) {
+    if (state.doEncrypt) {
         // Creating the ".vef" truncates it: never when it is the data file.
         if (const int refused = checkEncryptedFileName(state.carrierPath, state.dataPath)) {
             showMessage(ui, refused, kPageMessage);
@@ -50,15 +50,15 @@ int runChosenJob(WizardState& state, Services& ui)
 
 } // namespace
 
-JobOutcome runHideJob(WizardState& state, Services& ui)
+JobOutcome runHideJob(JobState& state, Services& ui)
 {
-    const bool hiding = state.doHide != 0;
+    const bool hiding = state.doHide;
     // In encrypt-only mode carrierPath names the ".vef" about to be written: backing it up
     // or stamping an older file's times on it would be wrong, whatever the carrier page
     // left in these flags.
-    const bool backup = hiding && state.doBackup != 0;
-    const bool keepTimes = hiding && state.keepCarrierTimes != 0;
-    const bool wipe = state.doWipe != 0;
+    const bool backup = hiding && state.doBackup;
+    const bool keepTimes = hiding && state.keepCarrierTimes;
+    const bool wipe = state.doWipe;
 
     ui.setStepLabel(hideJobLabel(state));
     ui.beginJobSteps(JobSide::Hide);

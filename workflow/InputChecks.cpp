@@ -30,9 +30,9 @@ int checkNewPassword(const std::string& password, const std::string& confirmatio
     return 0;
 }
 
-int checkUnhidePassword(const WizardState& state, const std::string& password)
+int checkUnhidePassword(const JobState& state, const std::string& password)
 {
-    return state.doEncrypt != 0 && password.empty() ? msg::kPasswordEmpty : 0;
+    return state.doEncrypt && password.empty() ? msg::kPasswordEmpty : 0;
 }
 
 int checkHeaderSize(std::int64_t headerSize, std::int64_t carrierSize)
@@ -64,7 +64,7 @@ std::string vefHeaderMessageText(const VefHeaderCheck& check)
                          static_cast<int>(kVefFormatMajor), static_cast<int>(kVefFormatMinor));
 }
 
-int probePasswordNeed(WizardState& state)
+int probePasswordNeed(JobState& state)
 {
     const auto check = probeCheckValue(state);
     if (!check)

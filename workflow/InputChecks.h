@@ -2,7 +2,7 @@
 
 #include "HeaderReader.h"
 #include "VefFormat.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ namespace velmoran {
 int checkNewPassword(const std::string& password, const std::string& confirmation);
 
 // The password to unhide with: empty while the source needs one (doEncrypt) 1062.
-int checkUnhidePassword(const WizardState& state, const std::string& password);
+int checkUnhidePassword(const JobState& state, const std::string& password);
 
 // The header size of an unsupported carrier: below 0 or not below the carrier's length 189.
 int checkHeaderSize(std::int64_t headerSize, std::int64_t carrierSize);
@@ -29,7 +29,7 @@ std::string vefHeaderMessageText(const VefHeaderCheck& check);
 
 // Reads the plain check value of the carrier in the state and sets doEncrypt: clear only
 // for 42, data written without a password. The carrier cannot be read 124.
-int probePasswordNeed(WizardState& state);
+int probePasswordNeed(JobState& state);
 
 // The message of a readHiddenHeader outcome: 1063 unreadable, 1064 wrong password,
 // 1105 damaged.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Services.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 namespace velmoran {
 
@@ -19,12 +19,12 @@ struct JobOutcome {
 // reported through the progress-page members of `ui`. An encrypt-only run never backs
 // up and never keeps times, whatever an earlier visit to the carrier page left in
 // doBackup and keepCarrierTimes: the file it names is the ".vef" being written.
-JobOutcome runHideJob(WizardState& state, Services& ui);
+JobOutcome runHideJob(JobState& state, Services& ui);
 
 // The unhide side after the summary: the job line's label, the progress page, the job
 // (decryptFromFile for a ".vef", unhideFromTextCarrier or unhideFromBinaryCarrier for a
 // carrier), the wipe of carrierPath only after a successful job, "Finished.". The
 // cipher must be where readHiddenHeader left it.
-JobOutcome runUnhideJob(WizardState& state, Services& ui);
+JobOutcome runUnhideJob(JobState& state, Services& ui);
 
 } // namespace velmoran

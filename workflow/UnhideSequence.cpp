@@ -10,7 +10,7 @@ namespace velmoran {
 namespace {
 
 // Runs the unhide job for the source's kind; true when it ran to its end.
-bool runChosenJob(WizardState& state, Services& ui)
+bool runChosenJob(JobState& state, Services& ui)
 {
     // Creating the restored file truncates it: never when it is the source being read,
     // also when a link or a second name was put in place after the restore-name page.
@@ -18,7 +18,7 @@ bool runChosenJob(WizardState& state, Services& ui)
         showMessage(ui, refused, kPageMessage);
         return false;
     }
-    if (state.isEncryptedFile != 0)
+    if (state.isEncryptedFile)
         return decryptFromFile(state, ui);
     if (state.carrierKind == CarrierKind::Text)
         return unhideFromTextCarrier(state, ui);
@@ -27,11 +27,11 @@ bool runChosenJob(WizardState& state, Services& ui)
 
 } // namespace
 
-JobOutcome runUnhideJob(WizardState& state, Services& ui)
+JobOutcome runUnhideJob(JobState& state, Services& ui)
 {
-    const bool wipe = state.doWipe != 0;
+    const bool wipe = state.doWipe;
 
-    ui.setStepLabel(state.isEncryptedFile != 0 ? msg::kStepDecompressDecrypt : msg::kStepDecompressDecryptUnhide);
+    ui.setStepLabel(state.isEncryptedFile ? msg::kStepDecompressDecrypt : msg::kStepDecompressDecryptUnhide);
     ui.beginJobSteps(JobSide::Unhide);
     ui.setStepState(JobStep::Job, StepState::Idle);
     ui.setStepState(JobStep::Wipe, wipe ? StepState::Idle : StepState::NotChosen);

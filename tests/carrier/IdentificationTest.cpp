@@ -278,7 +278,7 @@ TEST_P(Identify, ResultMessagesAndState)
     TempDir dir;
     const std::string path = dir.file(c.fileName);
     writeFile(path, c.bytes);
-    WizardState state;
+    JobState state;
     state.carrierPath = path;
     state.carrierBits = kUntouchedBits;
     state.carrierSize = kUntouchedSize;
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Identify, ::testing::ValuesIn(kIdentify),
 TEST(Identify, TextIsAnalysedBehindThePleaseWaitBox)
 {
     TempDir dir;
-    WizardState state;
+    JobState state;
     state.carrierPath = dir.file("page.html");
     writeFile(state.carrierPath, text({50, 60, 70}));
     RecordingServices ui;
@@ -321,7 +321,7 @@ TEST(Identify, TextIsAnalysedBehindThePleaseWaitBox)
 TEST(Identify, MissingFileReportsTheIdentificationError)
 {
     TempDir dir;
-    WizardState state;
+    JobState state;
     state.carrierPath = dir.file("gone.bmp");
     RecordingServices ui;
     EXPECT_FALSE(IdentifyAndHandleCarrierFile(state, ui, false));
@@ -344,7 +344,7 @@ class IdentifyConversion : public ::testing::TestWithParam<ConvertAnswerCase> {}
 TEST_P(IdentifyConversion, YesConvertsAndTheDescriptorSays24Bits)
 {
     TempDir dir;
-    WizardState state;
+    JobState state;
     state.carrierPath = dir.file("Picture.BMP");
     writeFile(state.carrierPath, palettePicture(static_cast<std::uint16_t>(GetParam().bits), 5, 3));
     RecordingServices ui;
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, IdentifyConversion,
 TEST(IdentifyConversion, FailedConversionIsReportedAndLeavesTheFile)
 {
     TempDir dir;
-    WizardState state;
+    JobState state;
     state.carrierPath = dir.file("p.bmp");
     Bytes picture = palettePicture(8, 40, 40);
     picture.resize(picture.size() - 100); // the last rows are missing

@@ -14,9 +14,9 @@ using namespace velmoran::test;
 
 namespace {
 
-WizardState sampleState(std::int64_t size, std::int64_t header, int bits)
+JobState sampleState(std::int64_t size, std::int64_t header, int bits)
 {
-    WizardState state;
+    JobState state;
     state.carrierKind = CarrierKind::Wav;
     state.carrierSize = size;
     state.carrierHeaderSize = header;
@@ -30,7 +30,7 @@ TEST(Capacity, FrameBytesACarrierOffers)
     EXPECT_EQ(carrierCapacity(sampleState(1088 + 8 * 50, 1088, 8)), 50);
     EXPECT_EQ(carrierCapacity(sampleState(64, 64, 24)), 0);
     EXPECT_EQ(carrierCapacity(sampleState(50, 262208, 16)), 0); // header beyond the end: nothing, not negative
-    WizardState text;
+    JobState text;
     text.carrierKind = CarrierKind::Text;
     text.carrierSize = 300;
     EXPECT_EQ(carrierCapacity(text), 300);
@@ -58,7 +58,7 @@ TEST(Capacity, MeasuresEveryBlockTheCarrierJobsWrite)
     EXPECT_EQ(measure->frameLength, 1 + 6 + 4 + 3 * 2 + total);
     EXPECT_EQ(ui.pumps, 3);
 
-    WizardState state;
+    JobState state;
     state.dataPath = dir.file("d.bin");
     state.dataFileName = "d.bin";
     EXPECT_EQ(measureCompressedSize(state, ui), total);
@@ -85,7 +85,7 @@ TEST(Capacity, ACarrierThatPassesHoldsTheWholeFrame)
         const std::string carrier = dir.file("c.wav");
         const auto length = static_cast<std::size_t>(64 + 16 * (measure->frameLength + spare));
         writeFile(carrier, std::vector<std::uint8_t>(length, 0x80));
-        WizardState state = sampleState(static_cast<std::int64_t>(std::filesystem::file_size(carrier)), 64, 16);
+        JobState state = sampleState(static_cast<std::int64_t>(std::filesystem::file_size(carrier)), 64, 16);
         state.dataPath = data;
         state.dataFileName = "d.bin";
         const bool tooSmall = carrierTooSmall(state, ui);

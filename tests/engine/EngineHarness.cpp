@@ -13,8 +13,8 @@ namespace velmoran::test {
 int runHide(const Carrier& carrier, const std::string& carrierPath, const std::string& dataPath,
             const std::string& password, RecordingServices& ui)
 {
-    WizardState state;
-    state.doEncrypt = password.empty() ? 0 : 1;
+    JobState state;
+    state.doEncrypt = !password.empty();
     state.doHide = carrier.kind != CarrierKind::EncryptedFile;
     state.carrierKind = carrier.kind;
     state.carrierBits = static_cast<std::uint8_t>(carrier.bits);
@@ -41,14 +41,14 @@ UnhideResult runUnhide(const Carrier& carrier, const std::string& sourcePath, co
                        const std::string& password, RecordingServices& ui)
 {
     UnhideResult result;
-    WizardState state;
+    JobState state;
     state.carrierPath = sourcePath;
     state.carrierKind = carrier.kind;
     state.carrierBits = static_cast<std::uint8_t>(carrier.bits);
     state.carrierHeaderSize = carrier.headerSize;
     state.isEncryptedFile = carrier.kind == CarrierKind::EncryptedFile;
     if (state.isEncryptedFile) {
-        state.doEncrypt = 1;
+        state.doEncrypt = true;
     } else {
         const auto check = probeCheckValue(state);
         if (!check)

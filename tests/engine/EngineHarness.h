@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordingServices.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <cstdint>
 #include <string>

@@ -117,8 +117,8 @@ TEST(HideFaults, DataFileThatChangedSinceItWasChosenIsRefused)
         writeFile(dir.file("data.bin"), mixedData(5000));
         writeFile(dir.file("carrier"), std::string(40000, 'x') + "\r\n");
         const auto before = readFile(dir.file("carrier"));
-        WizardState state;
-        state.doEncrypt = 1;
+        JobState state;
+        state.doEncrypt = true;
         state.carrierKind = carrier.kind;
         state.carrierBits = static_cast<std::uint8_t>(carrier.bits);
         state.carrierHeaderSize = carrier.headerSize;
@@ -146,8 +146,8 @@ TEST(HideFaults, DataFileOfFourGigabytesIsRefusedBeforeAnythingIsWritten)
         writeFile(data, std::string());
         fs::resize_file(data, 0x100000000ull); // sparse: takes no disk space
     }
-    WizardState state;
-    state.doEncrypt = 1;
+    JobState state;
+    state.doEncrypt = true;
     state.dataFileName = "huge.bin";
     state.originalSize = 0x100000000ll;
     RecordingServices ui;
@@ -179,8 +179,8 @@ TEST_P(Unopenable, ReportsTheFileThatCouldNotBeOpened)
     std::string carrier = dir.file("carrier.txt");
     writeFile(data, std::string("payload"));
     writeFile(carrier, std::string("line one\r\nline two\r\n"));
-    WizardState state;
-    state.doEncrypt = 1;
+    JobState state;
+    state.doEncrypt = true;
     state.carrierKind = c.carrier.kind;
     state.carrierBits = static_cast<std::uint8_t>(c.carrier.bits);
     state.dataFileName = "data.bin";

@@ -19,19 +19,19 @@ namespace {
 
 const Carrier kVef{CarrierKind::EncryptedFile, 0, 0};
 
-WizardState vefState(const std::string& path)
+JobState vefState(const std::string& path)
 {
-    WizardState state;
+    JobState state;
     state.carrierPath = path;
     state.carrierKind = CarrierKind::EncryptedFile;
-    state.isEncryptedFile = 1;
-    state.doEncrypt = 1;
+    state.isEncryptedFile = true;
+    state.doEncrypt = true;
     return state;
 }
 
 TEST(HeaderReader, WrongPasswordIsRefusedByTheCheckValueAndARetrySucceeds)
 {
-    WizardState state = vefState(vectorPath("pattern-25000.bin.vef"));
+    JobState state = vefState(vectorPath("pattern-25000.bin.vef"));
     EXPECT_EQ(readHiddenHeader(state, "Secret6"), HiddenHeaderOutcome::WrongPassword);
     ASSERT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Done);
     EXPECT_EQ(state.dataPath, "pattern-25000.bin");
@@ -52,16 +52,16 @@ TEST(HeaderReader, APasswordSharingTheCheckValueFailsAtDecompression)
 
 TEST(HeaderReader, OffsetsOfSampleAndTextCarriers)
 {
-    WizardState picture;
+    JobState picture;
     picture.carrierPath = vectorPath("picture-24bit-with-pattern.bmp");
     picture.carrierKind = CarrierKind::Bitmap;
     picture.carrierBits = 24;
     picture.carrierHeaderSize = 64;
-    picture.doEncrypt = 1;
+    picture.doEncrypt = true;
     ASSERT_EQ(readHiddenHeader(picture, "Secret5"), HiddenHeaderOutcome::Done);
     EXPECT_EQ(picture.dataOffset, 64 + 24 * (1 + 18 + 4));
 
-    WizardState letter;
+    JobState letter;
     letter.carrierPath = vectorPath("letter-with-hi.txt");
     letter.carrierKind = CarrierKind::Text;
     ASSERT_EQ(probeCheckValue(letter), 42);
@@ -78,24 +78,24 @@ TEST(HeaderReader, OffsetsOfSampleAndTextCarriers)
 
 TEST(HeaderReader, MissingFileAndShortCarrier)
 {
-    WizardState missing = vefState("/nonexistent/x.vef");
+    JobState missing = vefState("/nonexistent/x.vef");
     EXPECT_EQ(readHiddenHeader(missing, "pw"), HiddenHeaderOutcome::OpenFailed);
     TempDir dir;
     writeFile(dir.file("tiny.bmp"), std::vector<std::uint8_t>(70, 0x01));
-    WizardState tiny;
+    JobState tiny;
     tiny.carrierPath = dir.file("tiny.bmp");
     tiny.carrierKind = CarrierKind::Bitmap;
     tiny.carrierBits = 24;
     tiny.carrierHeaderSize = 64;
     // Two samples start inside the file; the bits of the six missing ones read as 0.
     EXPECT_EQ(probeCheckValue(tiny), 0x03);
-    tiny.doEncrypt = 1;
+    tiny.doEncrypt = true;
     EXPECT_EQ(readHiddenHeader(tiny, "whatever"), HiddenHeaderOutcome::Damaged);
 }
 
 TEST(HeaderReader, AFourBitPictureAsksForAPasswordAndRefusesEveryOne)
 {
-    WizardState picture;
+    JobState picture;
     picture.carrierPath = vectorPath("picture-24bit.bmp");
     picture.carrierKind = CarrierKind::Bitmap;
     picture.carrierBits = 4;
@@ -103,7 +103,7 @@ TEST(HeaderReader, AFourBitPictureAsksForAPasswordAndRefusesEveryOne)
     const auto check = probeCheckValue(picture);
     ASSERT_TRUE(check);
     EXPECT_NE(*check, 42);
-    picture.doEncrypt = 1;
+    picture.doEncrypt = true;
     for (const char* password : {"", "Secret5", "anything"})
         EXPECT_EQ(readHiddenHeader(picture, password), HiddenHeaderOutcome::WrongPassword) << password;
 }
@@ -132,7 +132,7 @@ TEST(HeaderReader, ANameWithoutItsZeroByteIsCutAndTheFrameFailsLater)
     FrameBuilder frame("Secret5");
     frame.name(std::string(300, 'n'), false).size(5).block({1, 2, 3, 4, 5});
     writeFile(path, frame.bytes());
-    WizardState state = vefState(path);
+    JobState state = vefState(path);
     ASSERT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Done);
     EXPECT_EQ(state.dataPath, std::string(255, 'n'));
     state.dataPath = dir.file("out");
@@ -216,7 +216,7 @@ TEST_P(DamagedVef, FailsWithItsMessage)
     TempDir dir;
     const std::string path = dir.file("damaged.vef");
     writeFile(path, c.file);
-    WizardState state = vefState(path);
+    JobState state = vefState(path);
     const auto outcome = readHiddenHeader(state, "pw123");
     if (!c.headerReads) {
         EXPECT_EQ(outcome, HiddenHeaderOutcome::Damaged);
@@ -242,7 +242,7 @@ TEST(UnhideJobs, FailingThirdBlockKeepsTheFirstTwo)
     f.block({data.begin(), data.begin() + 10000}).block({data.begin() + 10000, data.begin() + 20000});
     f.rawBlock(100, std::vector<std::uint8_t>(100, 0xEE), 100);
     writeFile(path, f.bytes());
-    WizardState state = vefState(path);
+    JobState state = vefState(path);
     ASSERT_EQ(readHiddenHeader(state, "pw123"), HiddenHeaderOutcome::Done);
     state.dataPath = dir.file("restored");
     RecordingServices ui;
@@ -254,7 +254,7 @@ TEST(UnhideJobs, FailingThirdBlockKeepsTheFirstTwo)
 TEST(UnhideJobs, UnopenableSourceOrTargetIsReported)
 {
     TempDir dir;
-    WizardState state = vefState(vectorPath("a.txt.vef"));
+    JobState state = vefState(vectorPath("a.txt.vef"));
     ASSERT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Done);
 
     // A folder that does not exist cannot take the restored file, even for root.
@@ -356,11 +356,11 @@ TEST(TextCarrierReader, LinesShorterThanEightCharactersReadAsZeroBits)
 {
     TempDir dir;
     writeLines(dir.file("short.txt"), std::vector<std::string>(12, "ab"));
-    WizardState state;
+    JobState state;
     state.carrierPath = dir.file("short.txt");
     state.carrierKind = CarrierKind::Text;
     ASSERT_EQ(probeCheckValue(state), 0);
-    state.doEncrypt = 1;
+    state.doEncrypt = true;
     EXPECT_EQ(readHiddenHeader(state, "pw"), HiddenHeaderOutcome::WrongPassword);
 }
 

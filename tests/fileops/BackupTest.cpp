@@ -29,7 +29,7 @@ protected:
         backup = dir.file("Copy of holiday.bmp");
         writeFile(carrier, carrierBytes);
         ASSERT_EQ(chmod(carrier.c_str(), 0640), 0);
-        state.doBackup = 1;
+        state.doBackup = true;
         state.carrierPath = carrier;
         state.carrierFileName = "holiday.bmp";
     }
@@ -44,7 +44,7 @@ protected:
     std::string backup;
     const Bytes carrierBytes = mixedData(70000, 3);
     const Bytes olderBackup = mixedData(500, 9);
-    WizardState state;
+    JobState state;
     RecordingServices ui;
 };
 
@@ -68,7 +68,7 @@ TEST_F(Backup, IsMadeBesideTheCarrierWhateverTheCurrentFolder)
 
 TEST_F(Backup, NotAskedForDoesNothing)
 {
-    state.doBackup = 0;
+    state.doBackup = false;
     EXPECT_EQ(backupCarrier(state, ui), BackupResult::NotRequested);
     EXPECT_FALSE(fs::exists(backup));
 }

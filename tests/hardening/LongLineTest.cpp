@@ -82,8 +82,8 @@ TEST(LongLines, TextHideKeepsThemAndTheFrameReadsBack)
     writeFile(dir.file("carrier.txt"), crlfText(carrierLines));
     writeFile(dir.file("hi.txt"), std::string("hi"));
 
-    WizardState state;
-    state.doHide = 1;
+    JobState state;
+    state.doHide = true;
     state.carrierKind = CarrierKind::Text;
     state.carrierSize = 39;
     state.dataPath = dir.file("hi.txt");
@@ -105,7 +105,7 @@ TEST(LongLines, TextHideKeepsThemAndTheFrameReadsBack)
         start = end + 2;
     }
 
-    WizardState back;
+    JobState back;
     back.carrierKind = CarrierKind::Text;
     back.carrierPath = dir.file("carrier.txt");
     ASSERT_EQ(probeCheckValue(back), 42);

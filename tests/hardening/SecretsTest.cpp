@@ -10,7 +10,7 @@
 #include "RecordingServices.h"
 #include "TempDir.h"
 #include "UnhideJobs.h"
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ bool holds(const void* data, std::size_t size, const std::string& secret)
 
 // Every byte of the state that could hold a copy: the object itself (short strings live
 // inside it), each string's whole buffer, the key tables.
-bool stateHolds(const WizardState& s, const std::string& secret)
+bool stateHolds(const JobState& s, const std::string& secret)
 {
     if (holds(&s, sizeof s, secret))
         return true;
@@ -156,8 +156,8 @@ TEST(Secrets, ClearSecretsLeavesNoCopyInTheState)
     for (const std::string& password : {kPassword, std::string("Short5")}) {
         TempDir dir;
         writeFile(dir.file("data.bin"), mixedData(3000));
-        WizardState state;
-        state.doEncrypt = 1;
+        JobState state;
+        state.doEncrypt = true;
         state.password = password;
         state.dataPath = dir.file("data.bin");
         state.dataFileName = "data.bin";
@@ -216,8 +216,8 @@ TEST_P(JobBuffers, HoldNoPasswordWhenTheyAreFreed)
         writeFile(carrier, text);
     }
 
-    WizardState hide;
-    hide.doEncrypt = 1;
+    JobState hide;
+    hide.doEncrypt = true;
     hide.doHide = r.job != Job::Encrypt;
     hide.carrierKind = r.kind;
     hide.carrierBits = static_cast<std::uint8_t>(r.bits);
@@ -232,7 +232,7 @@ TEST_P(JobBuffers, HoldNoPasswordWhenTheyAreFreed)
     hide.password = kPassword;
     RecordingServices ui;
 
-    WizardState unhide;
+    JobState unhide;
     int found = 0;
     {
         FreedBlockWatch watch(kPassword);
@@ -249,7 +249,7 @@ TEST_P(JobBuffers, HoldNoPasswordWhenTheyAreFreed)
         unhide.carrierKind = r.kind;
         unhide.carrierBits = static_cast<std::uint8_t>(r.bits);
         unhide.isEncryptedFile = r.job == Job::Encrypt;
-        unhide.doEncrypt = 1;
+        unhide.doEncrypt = true;
         ASSERT_EQ(readHiddenHeader(unhide, hide.password), HiddenHeaderOutcome::Done);
         unhide.dataPath = dir.file("restored");
         bool restored = false;

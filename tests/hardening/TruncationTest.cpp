@@ -41,12 +41,12 @@ Bytes frame(bool vefHeader)
 
 // Reads `source` the way the unhide pages and driver do; the outcome as one message
 // number (0 when everything was restored).
-int unhide(WizardState& state, const std::string& out)
+int unhide(JobState& state, const std::string& out)
 {
     if (state.carrierKind == CarrierKind::EncryptedFile &&
         checkVefHeader(state.carrierPath).status != VefHeaderStatus::Valid)
         return msg::kNotAVefFile;
-    state.doEncrypt = 1;
+    state.doEncrypt = true;
     switch (readHiddenHeader(state, kPassword)) {
     case HiddenHeaderOutcome::Done:
         break;
@@ -71,9 +71,9 @@ int unhide(WizardState& state, const std::string& out)
     return ui.messages.size() == 1 ? ui.messages[0].id : -3;
 }
 
-WizardState stateFor(CarrierKind kind, const std::string& path)
+JobState stateFor(CarrierKind kind, const std::string& path)
 {
-    WizardState state;
+    JobState state;
     state.carrierKind = kind;
     state.carrierPath = path;
     state.isEncryptedFile = kind == CarrierKind::EncryptedFile;
@@ -91,12 +91,12 @@ TEST(CutFrames, VefCutAtEveryByte)
 {
     TempDir dir;
     const Bytes whole = frame(true);
-    WizardState full = stateFor(CarrierKind::EncryptedFile, dir.file("whole.vef"));
+    JobState full = stateFor(CarrierKind::EncryptedFile, dir.file("whole.vef"));
     writeFile(full.carrierPath, whole);
     ASSERT_EQ(unhide(full, dir.file("out")), 0);
     ASSERT_EQ(readFile(dir.file("out")), twoChunks());
     for (std::size_t n = 0; n < whole.size(); ++n) {
-        WizardState state = stateFor(CarrierKind::EncryptedFile, dir.file("cut.vef"));
+        JobState state = stateFor(CarrierKind::EncryptedFile, dir.file("cut.vef"));
         writeFile(state.carrierPath, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
         const int outcome = unhide(state, dir.file("out"));
         expectRefused(outcome, msg::kDecompressionError, "cut at " + std::to_string(n));
@@ -109,14 +109,14 @@ TEST(CutFrames, TextCarrierCutAfterEveryLine)
     TempDir dir;
     const Bytes bare = frame(false);
     const std::string whole = textCarrier(bare, 0);
-    WizardState full = stateFor(CarrierKind::Text, dir.file("whole.txt"));
+    JobState full = stateFor(CarrierKind::Text, dir.file("whole.txt"));
     writeFile(full.carrierPath, whole);
     ASSERT_EQ(unhide(full, dir.file("out")), 0);
     ASSERT_EQ(readFile(dir.file("out")), twoChunks());
     std::size_t end = 0;
     for (std::size_t line = 0; line + 1 < bare.size(); ++line) {
         end = whole.find("\r\n", end) + 2;
-        WizardState state = stateFor(CarrierKind::Text, dir.file("cut.txt"));
+        JobState state = stateFor(CarrierKind::Text, dir.file("cut.txt"));
         writeFile(state.carrierPath, whole.substr(0, end));
         expectRefused(unhide(state, dir.file("out")), msg::kCompressionError, "after line " + std::to_string(line));
     }
@@ -127,12 +127,12 @@ TEST(CutFrames, SampleCarrierCutAtEveryByte)
     TempDir dir;
     const Bytes bare = frame(false);
     const Bytes whole = sampleCarrier(bare, 0, 0);
-    WizardState full = stateFor(CarrierKind::Unsupported, dir.file("whole.dat"));
+    JobState full = stateFor(CarrierKind::Unsupported, dir.file("whole.dat"));
     writeFile(full.carrierPath, whole);
     ASSERT_EQ(unhide(full, dir.file("out")), 0);
     ASSERT_EQ(readFile(dir.file("out")), twoChunks());
     for (std::size_t n = 0; n < whole.size(); ++n) {
-        WizardState state = stateFor(CarrierKind::Unsupported, dir.file("cut.dat"));
+        JobState state = stateFor(CarrierKind::Unsupported, dir.file("cut.dat"));
         writeFile(state.carrierPath, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
         expectRefused(unhide(state, dir.file("out")), msg::kCompressionError, "cut at " + std::to_string(n));
     }

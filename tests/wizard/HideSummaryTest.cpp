@@ -31,13 +31,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PercentTest,
                                            PercentCase{1, 200, 0},  // ratio 0
                                            PercentCase{4294967295LL, 1000, 100}, PercentCase{30000000, 15000000, 50}));
 
-WizardState hideState()
+JobState hideState()
 {
-    WizardState s;
-    s.doHide = 1;
-    s.doEncrypt = 1;
-    s.doWipe = 1;
-    s.doBackup = 0;
+    JobState s;
+    s.doHide = true;
+    s.doEncrypt = true;
+    s.doWipe = true;
+    s.doBackup = false;
     s.dataFileName = "report.doc";
     s.carrierFileName = "photo.bmp";
     s.originalSize = 1000;
@@ -58,13 +58,13 @@ TEST(HideSummaryTest, CompressedHideIntoABitmap)
 
 TEST(HideSummaryTest, UnknownCompressedSizeReadsAsNotCompressed)
 {
-    WizardState s = hideState();
+    JobState s = hideState();
     s.compressedSize = 0;
     EXPECT_EQ(composeHideSummary(s).rfind("Velmoran will hide the file 'report.doc' (size of 1000 bytes, could not be "
                                           "compressed) inside the ",
                                           0),
               0u);
-    s.doHide = 0;
+    s.doHide = false;
     s.carrierFileName = "report.doc.VEF";
     EXPECT_EQ(composeHideSummary(s).rfind("Velmoran will encrypt the file 'report.doc' (size of 1000 bytes, could not "
                                           "be compressed) to the file 'report.doc.VEF'\n\n",
@@ -74,7 +74,7 @@ TEST(HideSummaryTest, UnknownCompressedSizeReadsAsNotCompressed)
 
 TEST(HideSummaryTest, UnsupportedCarrierNamesBitsAndHeaderInOneParenthesis)
 {
-    WizardState s = hideState();
+    JobState s = hideState();
     s.carrierKind = CarrierKind::Unsupported;
     s.carrierBits = 16;
     s.carrierHeaderSize = 100;
@@ -85,12 +85,12 @@ TEST(HideSummaryTest, UnsupportedCarrierNamesBitsAndHeaderInOneParenthesis)
 
 TEST(HideSummaryTest, TextCarrierWithoutPasswordWarnsInOrder)
 {
-    WizardState s = hideState();
+    JobState s = hideState();
     s.carrierKind = CarrierKind::Text;
     s.carrierBits = 0;
-    s.doEncrypt = 0;
-    s.doWipe = 0;
-    s.doBackup = 1;
+    s.doEncrypt = false;
+    s.doWipe = false;
+    s.doBackup = true;
     const std::string text = composeHideSummary(s);
     const std::string warnings = "- Hidden data inside ASCII text files can be detected.\n"
                                  "- You don't use the encryption feature. If the file you want to hide is not already "
@@ -102,10 +102,10 @@ TEST(HideSummaryTest, TextCarrierWithoutPasswordWarnsInOrder)
 
 TEST(HideSummaryTest, EncryptOnlyIgnoresAStaleTextCarrierAndBackup)
 {
-    WizardState s = hideState();
-    s.doHide = 0;
+    JobState s = hideState();
+    s.doHide = false;
     s.carrierKind = CarrierKind::Text;
-    s.doBackup = 1;
+    s.doBackup = true;
     s.carrierFileName = "out.vef";
     EXPECT_EQ(composeHideSummary(s), "Velmoran will encrypt the file 'report.doc' (original size of 1000 bytes, now "
                                      "400 bytes, compressed by 60%) to the file 'out.vef'\n\n"

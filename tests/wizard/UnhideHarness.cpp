@@ -22,7 +22,7 @@ void UnhideTest::SetUp()
 
 Carrier UnhideTest::identified(const std::string& path)
 {
-    WizardState s;
+    JobState s;
     s.carrierPath = path;
     RecordingServices ui;
     EXPECT_TRUE(IdentifyAndHandleCarrierFile(s, ui, true)) << path;

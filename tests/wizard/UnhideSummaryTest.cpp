@@ -25,7 +25,7 @@ class UnhideSummaryTest : public ::testing::TestWithParam<SummaryCase> {};
 TEST_P(UnhideSummaryTest, WordForWord)
 {
     const SummaryCase& c = GetParam();
-    WizardState s;
+    JobState s;
     s.isEncryptedFile = c.isEncryptedFile;
     s.doWipe = c.doWipe;
     s.carrierFileName = c.carrierFileName;

@@ -32,7 +32,7 @@ protected:
 
     CWizardApp& app() { return *app_; }
     CMyPropertySheet& sheet() { return app_->sheet(); }
-    WizardState& state() { return app_->state(); }
+    JobState& state() { return app_->state(); }
     ScriptedModal& modal() { return *modal_; }
     int active() const { return app_->sheet().activeIndex(); }
     CPropertyPage* page() { return sheet().activePage(); }

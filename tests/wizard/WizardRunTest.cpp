@@ -57,7 +57,7 @@ protected:
     // The carrier as the unhide side identifies it.
     static Carrier identified(const std::string& path)
     {
-        WizardState s;
+        JobState s;
         s.carrierPath = path;
         RecordingServices ui;
         EXPECT_TRUE(IdentifyAndHandleCarrierFile(s, ui, true));

@@ -152,12 +152,12 @@ TEST(FileChecks, EachPairCheckGivesItsOwnMessage)
     EXPECT_EQ(checkEncryptedFileName(link, f.file), msg::kEncryptedNameIsDataFile);
     EXPECT_EQ(checkEncryptedFileName(f.dir.file("data.txt.vef"), f.file), 0);
 
-    WizardState state;
+    JobState state;
     state.carrierPath = f.file;
     state.dataPath = link;
-    state.isEncryptedFile = 1;
+    state.isEncryptedFile = true;
     EXPECT_EQ(checkRestoreAgainstSource(state), msg::kRestoreIsEncryptedFile);
-    state.isEncryptedFile = 0;
+    state.isEncryptedFile = false;
     EXPECT_EQ(checkRestoreAgainstSource(state), msg::kRestoreIsCarrierFile);
     state.dataPath = f.dir.file("restored.txt");
     EXPECT_EQ(checkRestoreAgainstSource(state), 0);

@@ -33,7 +33,7 @@ TEST_P(IdentifyHideCarrier, ConvertedPicture)
     const auto oldTime = fs::last_write_time(carrier) - std::chrono::hours(24 * 100);
     fs::last_write_time(carrier, oldTime);
 
-    WizardState state;
+    JobState state;
     state.carrierPath = carrier;
     state.keepCarrierTimes = GetParam().keepTimes;
     test::RecordingServices ui;

@@ -41,11 +41,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewPassword,
 
 TEST(InputChecks, UnhidePasswordOnlyWhenNeeded)
 {
-    WizardState state;
-    state.doEncrypt = 1;
+    JobState state;
+    state.doEncrypt = true;
     EXPECT_EQ(checkUnhidePassword(state, ""), msg::kPasswordEmpty);
     EXPECT_EQ(checkUnhidePassword(state, "x"), 0);
-    state.doEncrypt = 0;
+    state.doEncrypt = false;
     EXPECT_EQ(checkUnhidePassword(state, ""), 0);
 }
 
@@ -83,19 +83,19 @@ TEST(InputChecks, CheckValueDecidesWhetherAPasswordIsNeeded)
         const std::string carrier = dir.file("carrier" + password + ".raw");
         test::writeRawCarrier(carrier, 60000);
         test::RecordingServices ui;
-        WizardState hide = test::rawHideState(carrier, data, password);
+        JobState hide = test::rawHideState(carrier, data, password);
         ASSERT_EQ(hideInBinaryCarrier(hide, ui, hide.carrierPath, hide.dataPath, hide.password), 1);
 
-        WizardState unhide = test::rawUnhideState(carrier);
-        unhide.doEncrypt = 7; // whatever an earlier file left
+        JobState unhide = test::rawUnhideState(carrier);
+        unhide.doEncrypt = password.empty(); // the opposite of what this file needs
         EXPECT_EQ(probePasswordNeed(unhide), 0);
-        EXPECT_EQ(unhide.doEncrypt, password.empty() ? 0 : 1);
+        EXPECT_EQ(unhide.doEncrypt, !password.empty());
 
         const HiddenHeaderOutcome wrong = readHiddenHeader(unhide, "not it");
         EXPECT_EQ(hiddenHeaderMessage(wrong), password.empty() ? 0 : msg::kWrongPassword);
     }
 
-    WizardState missing = test::rawUnhideState(data);
+    JobState missing = test::rawUnhideState(data);
     missing.carrierPath = dir.file("gone.raw");
     EXPECT_EQ(probePasswordNeed(missing), msg::kCarrierOpenFailed);
     EXPECT_EQ(hiddenHeaderMessage(readHiddenHeader(missing, "secret")), msg::kUnhideSourceOpenFailed);

@@ -44,12 +44,12 @@ struct Files {
 };
 
 // Reads the frame's header as the unhide pages do, then sets the restore name.
-WizardState readyToUnhide(const std::string& source, bool encryptedFile, const std::string& password,
+JobState readyToUnhide(const std::string& source, bool encryptedFile, const std::string& password,
                           const std::string& restorePath)
 {
-    WizardState state = test::rawUnhideState(source);
+    JobState state = test::rawUnhideState(source);
     if (encryptedFile) {
-        state.isEncryptedFile = 1;
+        state.isEncryptedFile = true;
         state.carrierKind = CarrierKind::EncryptedFile;
     }
     EXPECT_EQ(readHiddenHeader(state, password), HiddenHeaderOutcome::Done);
@@ -62,10 +62,10 @@ TEST(HideSequence, BackupJobWipeInOrderAndTimesKept)
     Files f;
     const auto carrierBefore = readFile(f.carrier);
     fs::last_write_time(f.carrier, kOldTime);
-    WizardState state = test::rawHideState(f.carrier, f.data, "secret");
-    state.doBackup = 1;
-    state.doWipe = 1;
-    state.keepCarrierTimes = 1;
+    JobState state = test::rawHideState(f.carrier, f.data, "secret");
+    state.doBackup = true;
+    state.doWipe = true;
+    state.keepCarrierTimes = true;
     RecordingServices ui;
 
     const JobOutcome outcome = runHideJob(state, ui);
@@ -81,7 +81,7 @@ TEST(HideSequence, BackupJobWipeInOrderAndTimesKept)
 
     // What was hidden comes back.
     const std::string restored = f.dir.file("restored.txt");
-    WizardState unhide = readyToUnhide(f.carrier, false, "secret", restored);
+    JobState unhide = readyToUnhide(f.carrier, false, "secret", restored);
     RecordingServices ui2;
     EXPECT_TRUE(runUnhideJob(unhide, ui2).jobDone);
     EXPECT_EQ(readFile(restored), f.dataBytes);
@@ -90,7 +90,7 @@ TEST(HideSequence, BackupJobWipeInOrderAndTimesKept)
 TEST(HideSequence, WithoutPasswordAndChoicesOnlyTheJobRuns)
 {
     Files f;
-    WizardState state = test::rawHideState(f.carrier, f.data, "");
+    JobState state = test::rawHideState(f.carrier, f.data, "");
     RecordingServices ui;
 
     EXPECT_TRUE(runHideJob(state, ui).jobDone);
@@ -107,11 +107,11 @@ TEST(HideSequence, EncryptOnlyNeverBacksUpNorKeepsTimesOfTheVef)
     const std::string vef = f.dir.file("data.txt.vef");
     test::writeFile(vef, std::string("an older file"));
     fs::last_write_time(vef, kOldTime);
-    WizardState state = test::rawHideState(f.carrier, f.data, "secret");
-    state.doHide = 0;
+    JobState state = test::rawHideState(f.carrier, f.data, "secret");
+    state.doHide = false;
     state.carrierPath = vef;
-    state.doBackup = 1;
-    state.keepCarrierTimes = 1;
+    state.doBackup = true;
+    state.keepCarrierTimes = true;
     RecordingServices ui;
 
     EXPECT_TRUE(runHideJob(state, ui).jobDone);
@@ -121,7 +121,7 @@ TEST(HideSequence, EncryptOnlyNeverBacksUpNorKeepsTimesOfTheVef)
     EXPECT_NE(fs::last_write_time(vef), kOldTime);
 
     const std::string restored = f.dir.file("restored.txt");
-    WizardState unhide = readyToUnhide(vef, true, "secret", restored);
+    JobState unhide = readyToUnhide(vef, true, "secret", restored);
     RecordingServices ui2;
     EXPECT_TRUE(runUnhideJob(unhide, ui2).jobDone);
     EXPECT_EQ(ui2.journal.front(), "label 1082");
@@ -132,9 +132,9 @@ TEST(HideSequence, FailedJobNeverWipesAndStillFinishes)
 {
     Files f(3000); // far too small for 25000 bytes of data
     fs::last_write_time(f.carrier, kOldTime);
-    WizardState state = test::rawHideState(f.carrier, f.data, "secret");
-    state.doWipe = 1;
-    state.keepCarrierTimes = 1;
+    JobState state = test::rawHideState(f.carrier, f.data, "secret");
+    state.doWipe = true;
+    state.keepCarrierTimes = true;
     RecordingServices ui;
 
     const JobOutcome outcome = runHideJob(state, ui);
@@ -157,10 +157,10 @@ TEST(HideSequence, OneFileUnderTwoNamesIsRefusedBeforeTheJob)
         Files f;
         const std::string link = f.dir.file("link.raw");
         fs::create_symlink(f.data, link);
-        WizardState state = test::rawHideState(f.carrier, f.data, "secret");
+        JobState state = test::rawHideState(f.carrier, f.data, "secret");
         state.doHide = c.doHide;
         state.carrierPath = link;
-        state.doWipe = 1;
+        state.doWipe = true;
         RecordingServices ui;
 
         EXPECT_FALSE(runHideJob(state, ui).jobDone);
@@ -172,13 +172,13 @@ TEST(HideSequence, OneFileUnderTwoNamesIsRefusedBeforeTheJob)
 TEST(UnhideSequence, JobThenWipeOfTheSource)
 {
     Files f;
-    WizardState hide = test::rawHideState(f.carrier, f.data, "secret");
+    JobState hide = test::rawHideState(f.carrier, f.data, "secret");
     RecordingServices ui;
     ASSERT_TRUE(runHideJob(hide, ui).jobDone);
 
     const std::string restored = f.dir.file("restored.txt");
-    WizardState state = readyToUnhide(f.carrier, false, "secret", restored);
-    state.doWipe = 1;
+    JobState state = readyToUnhide(f.carrier, false, "secret", restored);
+    state.doWipe = true;
     RecordingServices ui2;
     const JobOutcome outcome = runUnhideJob(state, ui2);
 
@@ -192,7 +192,7 @@ TEST(UnhideSequence, JobThenWipeOfTheSource)
 TEST(UnhideSequence, DamagedSourceIsKept)
 {
     Files f;
-    WizardState hide = test::rawHideState(f.carrier, f.data, "secret");
+    JobState hide = test::rawHideState(f.carrier, f.data, "secret");
     RecordingServices ui;
     ASSERT_TRUE(runHideJob(hide, ui).jobDone);
     // Flip the sample bits that carry the first block's compressed bytes.
@@ -201,8 +201,8 @@ TEST(UnhideSequence, DamagedSourceIsKept)
         bytes[k] ^= 1;
     test::writeFile(f.carrier, bytes);
 
-    WizardState state = readyToUnhide(f.carrier, false, "secret", f.dir.file("restored.txt"));
-    state.doWipe = 1;
+    JobState state = readyToUnhide(f.carrier, false, "secret", f.dir.file("restored.txt"));
+    state.doWipe = true;
     RecordingServices ui2;
     const JobOutcome outcome = runUnhideJob(state, ui2);
 
@@ -215,15 +215,15 @@ TEST(UnhideSequence, DamagedSourceIsKept)
 TEST(UnhideSequence, RestoringOverTheSourceIsRefused)
 {
     Files f;
-    WizardState hide = test::rawHideState(f.carrier, f.data, "secret");
+    JobState hide = test::rawHideState(f.carrier, f.data, "secret");
     RecordingServices ui;
     ASSERT_TRUE(runHideJob(hide, ui).jobDone);
     const auto carrierBytes = readFile(f.carrier);
     const std::string link = f.dir.file("restored.txt");
     fs::create_symlink(f.carrier, link);
 
-    WizardState state = readyToUnhide(f.carrier, false, "secret", link);
-    state.doWipe = 1;
+    JobState state = readyToUnhide(f.carrier, false, "secret", link);
+    state.doWipe = true;
     RecordingServices ui2;
 
     EXPECT_FALSE(runUnhideJob(state, ui2).jobDone);

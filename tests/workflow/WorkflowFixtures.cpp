@@ -10,11 +10,11 @@ namespace {
 constexpr std::int64_t kRawHeader = 54;
 }
 
-WizardState rawHideState(const std::string& carrierPath, const std::string& dataPath, const std::string& password)
+JobState rawHideState(const std::string& carrierPath, const std::string& dataPath, const std::string& password)
 {
-    WizardState state;
-    state.doHide = 1;
-    state.doEncrypt = password.empty() ? 0 : 1;
+    JobState state;
+    state.doHide = true;
+    state.doEncrypt = !password.empty();
     state.password = password;
     state.carrierKind = CarrierKind::Unsupported;
     state.carrierBits = 8;
@@ -28,10 +28,10 @@ WizardState rawHideState(const std::string& carrierPath, const std::string& data
     return state;
 }
 
-WizardState rawUnhideState(const std::string& carrierPath)
+JobState rawUnhideState(const std::string& carrierPath)
 {
-    WizardState state;
-    state.doEncrypt = 1;
+    JobState state;
+    state.doEncrypt = true;
     state.carrierKind = CarrierKind::Unsupported;
     state.carrierBits = 8;
     state.carrierHeaderSize = kRawHeader;

@@ -12,13 +12,13 @@ namespace velmoran {
 // One instance is owned by the front end and handed to the libraries explicitly.
 // Sizes and offsets are 64-bit so that large files never overflow them; strings
 // are byte strings (UTF-8 as typed), never re-encoded.
-struct WizardState {
-    int isEncryptedFile = 0;
-    int doHide = 0;
-    int doEncrypt = 0;
-    int doWipe = 0;
-    int doBackup = 0;
-    int keepCarrierTimes = 0;
+struct JobState {
+    bool isEncryptedFile = false;
+    bool doHide = false;
+    bool doEncrypt = false;
+    bool doWipe = false;
+    bool doBackup = false;
+    bool keepCarrierTimes = false;
     std::uint8_t carrierBits = 0;
     CarrierKind carrierKind = CarrierKind::None;
     std::int64_t carrierHeaderSize = 0;
@@ -36,6 +36,6 @@ struct WizardState {
 
 // Overwrites the paths, the password and the key tables, and sets the carrier
 // fields to their end values; called when the front end closes.
-void clearSecrets(WizardState& state);
+void clearSecrets(JobState& state);
 
 } // namespace velmoran

@@ -1,6 +1,6 @@
 // Proves that clearing the shared state overwrites every secret it held, not only
 // forgets it, and leaves the carrier fields at their end values.
-#include "WizardState.h"
+#include "JobState.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 using namespace velmoran;
 
-TEST(WizardState, ClearSecretsOverwritesPathsPasswordAndKeyTables)
+TEST(JobState, ClearSecretsOverwritesPathsPasswordAndKeyTables)
 {
-    WizardState state;
+    JobState state;
     state.password = "a rather long password, longer than any small-string buffer";
     state.dataPath = "/home/someone/secret plans.odt";
     state.dataFileName = "secret plans.odt";

@@ -1,10 +1,10 @@
-#include "WizardState.h"
+#include "JobState.h"
 
 #include "SecureMemory.h"
 
 namespace velmoran {
 
-void clearSecrets(WizardState& state)
+void clearSecrets(JobState& state)
 {
     wipeString(state.dataPath);
     wipeString(state.dataFileName);
