@@ -1,6 +1,8 @@
 #include "CarrierAnalysis.h"
 
+#include "DibFormat.h"
 #include "PosixFile.h"
+#include "SampleRanges.h"
 #include "TextCarrier.h"
 
 #include <algorithm>
@@ -27,6 +29,9 @@ constexpr std::size_t kBitmapMagicOffset = 0;
 constexpr std::uint8_t kBitmapMagic = 'B';
 constexpr std::size_t kBitmapBitsOffset = 28;        // the info header's bit-count field
 constexpr std::size_t kBitmapCompressionOffset = 30; // low byte of the compression field
+constexpr std::size_t kBitmapInfoSizeOffset = 14;    // low byte of the info header's size
+constexpr std::size_t kCoreBitsOffset = 24;          // the bit-count field of a 12-byte core header
+constexpr std::uint8_t kBitfields = 3;               // 16 or 32 bits stored plainly, beside colour masks
 constexpr unsigned kBitmapMinBits = 4;
 // A bitmap's samples start behind 64 header bytes and 4 bytes per possible palette entry
 // (2^(bits mod 32) of them), 64 alone for 24 bits. Both directions use these offsets.
@@ -46,11 +51,48 @@ std::int64_t bitmapHeaderSize(unsigned bits)
     return kBitmapBaseHeader + kBitmapEntryBytes * (std::int64_t{1} << (bits % 32));
 }
 
-bool containsNoCase(std::string_view path, std::string_view upperNeedle)
+// The extension of the file's own name, after its last dot, in upper case; empty without one.
+std::string finalExtension(std::string_view path)
 {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return std::search(path.begin(), path.end(), upperNeedle.begin(), upperNeedle.end(),
-                       [&](char a, char b) { return upper(a) == b; }) != path.end();
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string_view::npos)
+        return {};
+    std::string ext(name.substr(dot + 1));
+    for (char& c : ext)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return ext;
+}
+
+CarrierKind kindByExtension(std::string_view path)
+{
+    const std::string ext = finalExtension(path);
+    if (ext == "VOC")
+        return CarrierKind::Voc;
+    if (ext == "WAV")
+        return CarrierKind::Wav;
+    if (ext == "BMP" || ext == "DIB")
+        return CarrierKind::Bitmap;
+    return CarrierKind::None;
+}
+
+constexpr std::string_view kVocSignature{"Creative Voice File\x1a", 20};
+
+// A kind told by the file's first bytes alone, whatever its name.
+CarrierKind kindBySignature(const std::array<std::uint8_t, kIdentifyBytes>& head)
+{
+    const auto starts = [&](std::size_t offset, std::string_view tag) {
+        return std::equal(tag.begin(), tag.end(), head.begin() + static_cast<std::ptrdiff_t>(offset),
+                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    };
+    if (starts(0, kVocSignature))
+        return CarrierKind::Voc;
+    if (starts(0, "RIFF") && starts(8, "WAVE"))
+        return CarrierKind::Wav;
+    if (starts(0, "BM"))
+        return CarrierKind::Bitmap;
+    return CarrierKind::None;
 }
 
 // A 16-bit field whose high byte is set describes a width no carrier has.
@@ -59,15 +101,34 @@ unsigned fieldValue(const std::array<std::uint8_t, kIdentifyBytes>& head, std::s
     return head[offset] | (head[offset + 1] << 8);
 }
 
-CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& head, CarrierDescriptor& d)
+// Where hiding goes: the file's own sample runs, from the kind's fixed offset on where they
+// start earlier, so that carriers hidden into by earlier programs are read back where they were.
+CarrierVerdict placeSamples(const SampleRanges& found, CarrierDescriptor& d, std::int64_t sampleBytes,
+                            CarrierVerdict whenFound)
+{
+    if (found.result == SampleSearch::ReadFailed)
+        return CarrierVerdict::OpenFailed;
+    if (found.result != SampleSearch::Found)
+        return CarrierVerdict::SamplesNotFound;
+    d.samples = found.layout;
+    startNoEarlierThan(d.samples, d.headerSize, sampleBytes);
+    return whenFound;
+}
+
+CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& head, PosixFile& file,
+                             CarrierDescriptor& d)
 {
     d.kind = CarrierKind::Bitmap;
     d.bitsPerSample = head[kBitmapBitsOffset];
     if (head[kBitmapMagicOffset] != kBitmapMagic)
         return CarrierVerdict::BadBitmap;
-    if (head[kBitmapCompressionOffset] != 0)
+    // The older 12-byte core header keeps its bit count elsewhere and knows no compression.
+    const bool core = head[kBitmapInfoSizeOffset] == dib::kCoreHeaderSize;
+    const unsigned bits = fieldValue(head, core ? kCoreBitsOffset : kBitmapBitsOffset);
+    d.bitsPerSample = static_cast<std::uint8_t>(bits);
+    if (!core && head[kBitmapCompressionOffset] != 0 &&
+        !(head[kBitmapCompressionOffset] == kBitfields && (bits == 16 || bits == 32)))
         return CarrierVerdict::CompressedBitmap;
-    const unsigned bits = fieldValue(head, kBitmapBitsOffset);
     if (bits < kBitmapMinBits)
         return CarrierVerdict::BitmapTooFewBits;
     // A 4-bit picture is kept as it is only on the unhide side, where its samples are read
@@ -75,31 +136,41 @@ CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& hea
     if (bits != 4 && !isSampleWidth(bits))
         return CarrierVerdict::BadBitmap;
     d.headerSize = bitmapHeaderSize(bits);
-    if (bits == 4)
-        return CarrierVerdict::Bitmap4Bit;
-    if (bits == 8)
-        return CarrierVerdict::Bitmap8Bit;
-    return CarrierVerdict::Accepted;
+    const CarrierVerdict verdict = bits == 4   ? CarrierVerdict::Bitmap4Bit
+                                   : bits == 8 ? CarrierVerdict::Bitmap8Bit
+                                               : CarrierVerdict::Accepted;
+    // Every byte of a pixel row is a colour value of its own: no sample boundary to keep.
+    return placeSamples(bitmapSampleRanges(file, d.size), d, 1, verdict);
 }
 
 } // namespace
 
+std::int64_t convertedPictureCapacity(std::int64_t width, std::int64_t height)
+{
+    constexpr unsigned kConvertedBits = 24;
+    if (width <= 0)
+        return 0;
+    const std::int64_t rows = static_cast<std::int64_t>(dib::rowStride(static_cast<std::uint64_t>(width), kConvertedBits));
+    const std::int64_t end = static_cast<std::int64_t>(dib::kFileHeaderSize + dib::kInfoHeaderSize) +
+                             rows * (height < 0 ? -height : height);
+    const std::int64_t room = end - bitmapHeaderSize(kConvertedBits);
+    return room > 0 ? room / kConvertedBits : 0;
+}
+
 CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
 {
     std::array<std::uint8_t, kIdentifyBytes> head{};
-    {
-        PosixFile file = PosixFile::openForReading(path);
-        if (!file.isOpen())
-            return CarrierVerdict::OpenFailed;
-        d.size = file.size();
-        if (d.size < 0)
-            return CarrierVerdict::OpenFailed;
-        const std::int64_t got = file.read(head.data(), head.size());
-        if (got < 0)
-            return CarrierVerdict::OpenFailed;
-        if (got < static_cast<std::int64_t>(head.size()))
-            return CarrierVerdict::NotRecognized;
-    }
+    PosixFile file = PosixFile::openForReading(path);
+    if (!file.isOpen())
+        return CarrierVerdict::OpenFailed;
+    d.size = file.size();
+    if (d.size < 0)
+        return CarrierVerdict::OpenFailed;
+    const std::int64_t got = file.read(head.data(), head.size());
+    if (got < 0)
+        return CarrierVerdict::OpenFailed;
+    if (got < static_cast<std::int64_t>(head.size()))
+        return CarrierVerdict::NotRecognized;
 
     if (IsTextFile(path)) {
         d.kind = CarrierKind::Text;
@@ -110,22 +181,35 @@ CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
         d.longestLine = scan.longestLine;
         return CarrierVerdict::Accepted;
     }
-    if (containsNoCase(path, ".VOC")) {
+    // The content decides where it is plain; a name only where the content does not tell.
+    const CarrierKind bySignature = kindBySignature(head);
+    const CarrierKind kind = bySignature != CarrierKind::None ? bySignature : kindByExtension(path);
+    if (kind == CarrierKind::Voc) {
         d.kind = CarrierKind::Voc;
         d.headerSize = kVocHeaderSize;
         d.bitsPerSample = kVocBits;
-        return head[kVocMagicOffset] == kVocMagic ? CarrierVerdict::Accepted : CarrierVerdict::BadVoc;
+        if (head[kVocMagicOffset] != kVocMagic)
+            return CarrierVerdict::BadVoc;
+        const SampleRanges found = voiceSampleRanges(file, d.size);
+        return placeSamples(found, d, found.layout.bits / 8, CarrierVerdict::Accepted);
     }
-    if (containsNoCase(path, ".WAV")) {
+    if (kind == CarrierKind::Wav) {
         d.kind = CarrierKind::Wav;
         d.headerSize = kWavHeaderSize;
         d.bitsPerSample = head[kWavBitsOffset];
-        const bool usable = head[kWavMagicOffset] == kWavMagic && isSampleWidth(fieldValue(head, kWavBitsOffset));
-        return usable ? CarrierVerdict::Accepted : CarrierVerdict::BadWav;
+        if (head[kWavMagicOffset] != kWavMagic)
+            return CarrierVerdict::BadWav;
+        const SampleRanges found = waveSampleRanges(file, d.size);
+        if (found.result == SampleSearch::NoWidth)
+            return CarrierVerdict::BadWav;
+        // Byte 34 is the width only where the format chunk comes first, as it mostly does.
+        if (found.result == SampleSearch::Found)
+            d.bitsPerSample = found.layout.bits;
+        return placeSamples(found, d, found.layout.bits / 8, CarrierVerdict::Accepted);
     }
-    if (!containsNoCase(path, ".BMP") && !containsNoCase(path, ".DIB"))
+    if (kind != CarrierKind::Bitmap)
         return CarrierVerdict::NotRecognized;
-    return analyzeBitmap(head, d);
+    return analyzeBitmap(head, file, d);
 }
 
 } // namespace velmoran

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CarrierKind.h"
+#include "SampleLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,10 @@ struct CarrierDescriptor {
     CarrierKind kind = CarrierKind::None;
     std::int64_t size = 0;        // file length in bytes; for a text carrier its line count
     std::int64_t longestLine = 0; // text carriers: the longest line as ScanTextLines measures it
-    std::int64_t headerSize = 0;  // offset of the first sample; bytes before it are never touched
+    std::int64_t headerSize = 0;  // the kind's fixed offset of the first sample, where earlier programs hid
+    // Where the samples lie by the file's own headers, starting no earlier than headerSize:
+    // hiding changes these runs only, and reading looks here first.
+    SampleLayout samples;
 };
 
 enum class CarrierVerdict {
@@ -26,13 +30,21 @@ enum class CarrierVerdict {
     Bitmap4Bit,       // a 16-colour picture: usable after a conversion to 24 bits
     Bitmap8Bit,       // a 256-colour picture: usable, better after a conversion to 24 bits
     NotRecognized,    // none of the known kinds, or shorter than 100 bytes
+    SamplesNotFound,  // a picture or sound whose headers do not lead to its samples (a size that lies, no
+                      // data); the rest of the descriptor is filled, for a carrier hidden into from the fixed offset
     OpenFailed,       // the file cannot be read
 };
 
 // Decides what kind of carrier the file at `path` is and fills `descriptor` as far as the
-// verdict allows. A file is judged by a text test on its first bytes, then by the first of
-// ".VOC", ".WAV", ".BMP", ".DIB" found anywhere in its path (any letter case), then by a
-// magic byte. The path itself is left as it is: on Linux its letter case names the file.
+// verdict allows. A file is judged by a text test on its first bytes, then by its own
+// signature ("BM", RIFF/WAVE, "Creative Voice File"), then by the final extension of its
+// own name (".voc", ".wav", ".bmp", ".dib" in any letter case; the folders it lies in do
+// not count) together with the first byte of that kind's signature. The path itself is
+// left as it is: on Linux its letter case names the file.
 CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& descriptor);
+
+// The frame bytes a picture of this width and height takes once converted to 24 bits (54
+// bytes of headers, then the rows), where hiding starts at the 24-bit picture's offset.
+std::int64_t convertedPictureCapacity(std::int64_t width, std::int64_t height);
 
 } // namespace velmoran

@@ -4,6 +4,7 @@
 #include "DibImage.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "PosixFile.h"
 #include "TextCarrier.h"
 
 namespace velmoran {
@@ -21,6 +22,7 @@ void store(JobState& state, const CarrierDescriptor& d)
     state.carrierKind = d.kind;
     state.carrierHeaderSize = d.headerSize;
     state.carrierSize = d.size;
+    state.carrierSamples = d.samples;
 }
 
 bool refuse(Services& ui, int id)
@@ -29,8 +31,24 @@ bool refuse(Services& ui, int id)
     return false;
 }
 
-bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding)
+// Runs the hide side's steps on a picture about to be converted. The size of the converted
+// picture is known from the width and height alone, so a picture that would still be too
+// small is refused while it is as the user had it.
+bool settleBeforeConversion(const std::string& path, ConversionSteps& steps)
 {
+    DibImage headers;
+    PosixFile file = PosixFile::openForReading(path);
+    // A picture whose headers cannot be read is left to the conversion, which reports it.
+    if (!file.isOpen() || !headers.ReadDibHeader(file))
+        return steps.beforeConversion();
+    return steps.convertedPictureFits(convertedPictureCapacity(headers.width(), headers.height())) &&
+           steps.beforeConversion();
+}
+
+bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding, ConversionSteps* steps)
+{
+    if (steps && !settleBeforeConversion(state.carrierPath, *steps))
+        return false;
     ConvertResult result = ConvertResult::NotLoaded;
     {
         WaitCursor wait(ui);
@@ -42,12 +60,12 @@ bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding)
     if (result != ConvertResult::Done)
         return refuse(ui, msg::kBitmapConversionFailed);
     // The file is now a 24-bit picture, which identification accepts as it is.
-    return IdentifyAndHandleCarrierFile(state, ui, unhiding);
+    return IdentifyAndHandleCarrierFile(state, ui, unhiding, steps);
 }
 
 } // namespace
 
-bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding)
+bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding, ConversionSteps* steps)
 {
     WaitCursor wait(ui);
     CarrierDescriptor d;
@@ -70,6 +88,7 @@ bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding)
         d.kind = CarrierKind::Unsupported;
         d.bitsPerSample = 0;
         d.headerSize = 0;
+        d.samples = {};
         store(state, d);
         return true;
     case CarrierVerdict::BadVoc:
@@ -84,13 +103,22 @@ bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding)
         return refuse(ui, msg::kBitmapTooFewBits);
     case CarrierVerdict::OpenFailed:
         return refuse(ui, msg::kIdentifyFailed);
+    case CarrierVerdict::SamplesNotFound:
+        // Earlier programs hid from the fixed offset to the end of the file, over headers
+        // too: such a carrier is still read from there.
+        if (unhiding) {
+            d.samples = {};
+            store(state, d);
+            return true;
+        }
+        return refuse(ui, msg::kCarrierSamplesNotFound);
     case CarrierVerdict::Bitmap4Bit:
         store(state, d);
         if (unhiding)
             return true;
         if (!ui.askYesNo(msg::kAskConvert4BitBitmap, loadString(msg::kAskConvert4BitBitmap), kConvertQuestion))
             return false;
-        return convertAndIdentifyAgain(state, ui, unhiding);
+        return convertAndIdentifyAgain(state, ui, unhiding, steps);
     case CarrierVerdict::Bitmap8Bit:
         store(state, d);
         if (unhiding)
@@ -104,7 +132,7 @@ bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding)
         case Answer::Yes:
             break;
         }
-        return convertAndIdentifyAgain(state, ui, unhiding);
+        return convertAndIdentifyAgain(state, ui, unhiding, steps);
     }
     return refuse(ui, msg::kIdentifyFailed);
 }

@@ -83,12 +83,12 @@ void writeRow(BufferedWriter& writer, const std::uint8_t* row, std::uint64_t wid
 
 std::int32_t DibImage::width() const
 {
-    return loaded_ && block_ ? static_cast<std::int32_t>(readLe32(header() + kWidthField)) : 0;
+    return block_ ? static_cast<std::int32_t>(readLe32(header() + kWidthField)) : 0;
 }
 
 std::int32_t DibImage::height() const
 {
-    return loaded_ && block_ ? static_cast<std::int32_t>(readLe32(header() + kHeightField)) : 0;
+    return block_ ? static_cast<std::int32_t>(readLe32(header() + kHeightField)) : 0;
 }
 
 std::uint16_t DibImage::bitCount() const

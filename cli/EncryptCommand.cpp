@@ -21,8 +21,8 @@ CLI::App* EncryptCommand::setUp(CLI::App& app)
     CLI::App* sub = app.add_subcommand("encrypt", "Write DATA as a Velmoran Encrypted File (.vef)");
     sub->add_option("DATA", data_, "The file to encrypt")->required();
     sub->add_option("-o,--output", out_,
-                    "The file to write; \".vef\" is added when the name holds none. Default: DATA's name + \".vef\" "
-                    "in the current folder")
+                    "The file to write; \".vef\" is added when the name does not end in it. Default: DATA's name + "
+                    "\".vef\" in the current folder")
         ->type_name("OUT");
     sub->add_flag("--wipe", wipe_, "Wipe DATA after it was encrypted successfully");
     sub->add_flag("-f,--force", force_, "Overwrite an existing OUT");
@@ -49,7 +49,7 @@ int EncryptCommand::run(JobState& state, TerminalServices& ui)
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);
 
-    // As on the name page: a name without ".vef" anywhere gets it appended, so that the
+    // As on the name page: a name that does not end in ".vef" gets it appended, so that the
     // unhide side recognises the file by its name.
     // The name as given is checked too: "-o DATA" is refused, not turned into DATA.vef.
     if (const auto stop = refuse(ui, out_.empty() ? 0 : checkEncryptedFileName(out_, state.dataPath)))

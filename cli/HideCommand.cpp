@@ -80,7 +80,7 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
 
     if (const int status = settleCarrier(state, ui); status != kExitDone)
         return status;
-    const JobOutcome outcome = runHideJob(state, ui);
+    const JobOutcome outcome = runHideJob(state, ui, BackupFailure::Stop);
     return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
 }
 
@@ -88,7 +88,7 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
 // geometry of an unsupported carrier and the capacity check.
 int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
 {
-    if (!identifyHideCarrier(state, ui)) {
+    if (!identifyHideCarrier(state, ui, BackupFailure::Stop)) {
         // A 4-bit picture answered with --no-convert: identification leaves that unsaid.
         if (noConvert_ && state.carrierKind == CarrierKind::Bitmap && state.carrierBits == 4)
             showMessage(ui, msg::kCli4BitNotConverted);

@@ -21,7 +21,7 @@ int identifyUnhideSource(JobState& state, TerminalServices& ui, const GeometryOp
 {
     state.isEncryptedFile = false;
     state.doEncrypt = true;
-    if (hasVefName(state.carrierPath)) {
+    if (isVefSource(state.carrierPath)) {
         const VefHeaderCheck check = checkVefHeader(state.carrierPath);
         if (const int id = vefHeaderMessage(check)) {
             ui.showMessage(id, vefHeaderMessageText(check), kPageMessage);
@@ -48,7 +48,8 @@ int identifyUnhideSource(JobState& state, TerminalServices& ui, const GeometryOp
 CLI::App* UnhideCommand::setUp(CLI::App& app)
 {
     CLI::App* sub = app.add_subcommand("unhide", "Restore the file hidden in a carrier or encrypted in a .vef");
-    sub->add_option("SOURCE", source_, "The carrier or the .vef (a name holding \".vef\" is read as a .vef)")
+    sub->add_option("SOURCE", source_,
+                    "The carrier or the .vef (known by its content, or by a name ending in \".vef\")")
         ->required();
     sub->add_option("-o,--output", out_,
                     "The file to restore to. Default: the name recorded in SOURCE, in the current folder")

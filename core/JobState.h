@@ -2,6 +2,7 @@
 
 #include "CarrierKind.h"
 #include "CipherState.h"
+#include "SampleLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -19,13 +20,16 @@ struct JobState {
     bool doWipe = false;
     bool doBackup = false;
     bool keepCarrierTimes = false;
+    bool carrierBackedUp = false; // hide: the backup was made before a picture conversion
     std::uint8_t carrierBits = 0;
     CarrierKind carrierKind = CarrierKind::None;
-    std::int64_t carrierHeaderSize = 0;
-    std::int64_t carrierSize = 0;    // bytes; for a text carrier its line count
-    std::int64_t originalSize = 0;   // hide: data file length; unhide: length recorded in the frame
+    std::int64_t carrierHeaderSize = 0; // the fixed offset of the first sample (earlier programs hid there)
+    std::int64_t carrierSize = 0;       // bytes; for a text carrier its line count
+    SampleLayout carrierSamples;        // the sample runs by the carrier's own headers; unknown for other kinds
+    bool frameAtFixedOffset = false;    // unhide: the frame was found at carrierHeaderSize, not in carrierSamples
+    std::int64_t originalSize = 0;      // hide: data file length; unhide: length recorded in the frame
     std::int64_t compressedSize = 0;
-    std::int64_t dataOffset = 0;     // unhide: where the block series starts
+    std::int64_t dataOffset = 0;        // unhide: where the block series starts
     std::string dataPath;
     std::string dataFileName;
     std::string carrierPath;

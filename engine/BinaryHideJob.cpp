@@ -3,21 +3,21 @@
 #include "FormatConstants.h"
 #include "FrameWriter.h"
 #include "HideJobs.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Progress.h"
+#include "SampleStream.h"
 
 namespace velmoran {
 namespace {
 
 // Frame bytes go into the lowest bit of the carrier's samples: each group is read,
-// embedded and written back through one buffer, one call each way.
+// embedded and written back through one buffer, one call each way. Only the sample runs
+// are read and written; every other byte of the carrier stays as it was.
 class SampleSink : public FrameSink {
 public:
-    SampleSink(File& carrier, const std::string& path, Services& ui, int bits, std::int64_t start,
-               std::int64_t carrierSize)
-        : carrier_(carrier), path_(path), ui_(ui), bits_(bits), position_(start), carrierSize_(carrierSize),
-          samples_(kSampleBufferSize)
+    SampleSink(SampleStream& carrier, const std::string& path, Services& ui, int bits)
+        : carrier_(carrier), path_(path), ui_(ui), bits_(bits), samples_(kSampleBufferSize)
     {
     }
 
@@ -38,7 +38,7 @@ public:
 
     void blockDone(std::uint64_t dataBytesDone) override { reportProgress(dataBytesDone); }
 
-    // Fills the lowest bits of every sample after the frame, up to the end of the file,
+    // Fills the lowest bits of every sample after the frame, up to the end of the samples,
     // with keystream stirred into the last data chunk, so the used and the unused part
     // of the carrier look alike.
     bool writeFiller(CipherState& cipher, SecureBuffer& chunk, std::uint64_t dataLength)
@@ -52,7 +52,7 @@ public:
             for (std::size_t k = 0; k < kChunkSize; ++k)
                 chunk[k] = static_cast<std::uint8_t>(chunk[k] ^ cryptByte(cipher, kSizeMask));
             // A short last pass still embeds into the whole buffer; only the bytes that
-            // were read go back, so every sample start up to the end carries filler.
+            // were read go back, so every sample start up to the end of the samples carries filler.
             embedBytes(samples_.data(), passLength, bits_, chunk.data(), kChunkSize);
             if (!writeBack(static_cast<std::size_t>(got)))
                 return false;
@@ -81,16 +81,15 @@ private:
 
     void reportProgress(std::uint64_t dataBytesDone)
     {
-        ui_.setProgress(percentOf(static_cast<std::uint64_t>(position_), static_cast<std::uint64_t>(carrierSize_)),
+        ui_.setProgress(percentOf(static_cast<std::uint64_t>(position_), static_cast<std::uint64_t>(carrier_.length())),
                         dataBytesDone);
     }
 
-    File& carrier_;
+    SampleStream& carrier_;
     const std::string& path_;
     Services& ui_;
     int bits_;
-    std::int64_t position_;
-    std::int64_t carrierSize_;
+    std::int64_t position_ = 0;
     SecureBuffer samples_;
 };
 
@@ -114,13 +113,15 @@ int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, s
         showMessage(ui, msg::kCarrierWriteOpenFailed);
         return 0;
     }
-    const int bits = state.carrierBits;
+    const SampleLayout layout = hidingLayout(state, carrier.size());
+    const int bits = layout.bits;
     if (!isSampleWidth(bits) || state.carrierHeaderSize < 0) {
         ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
         return 0;
     }
 
-    SampleSink sink(carrier, targetPath, ui, bits, state.carrierHeaderSize, state.carrierSize);
+    SampleStream samples(carrier, layout);
+    SampleSink sink(samples, targetPath, ui, bits);
     HideBuffers buffers;
     const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
     if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))

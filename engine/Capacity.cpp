@@ -43,6 +43,12 @@ std::int64_t measureCompressedSize(JobState& state, Services& ui)
 
 std::int64_t carrierCapacity(const JobState& state)
 {
+    // Only the samples that hiding will use count: those the carrier's headers name.
+    if (state.carrierKind != CarrierKind::Text && state.carrierSamples.known()) {
+        if (!isSampleWidth(state.carrierSamples.bits))
+            return 0;
+        return state.carrierSamples.totalBytes() / state.carrierSamples.bits;
+    }
     const std::int64_t room = state.carrierSize - state.carrierHeaderSize;
     if (room <= 0)
         return 0;

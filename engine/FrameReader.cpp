@@ -4,8 +4,8 @@
 #include "Cipher.h"
 #include "Embedding.h"
 #include "FormatConstants.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Progress.h"
 
 namespace velmoran {
@@ -21,18 +21,18 @@ bool RawSource::take(std::uint8_t* out, std::size_t count)
     return static_cast<std::size_t>(got) == count;
 }
 
-SampleSource::SampleSource(File& file, std::int64_t start, int bits)
-    : file_(file), position_(start), bits_(bits), samples_(kSampleBufferSize)
+SampleSource::SampleSource(SampleStream& samples, std::int64_t start, int bits)
+    : samples_(samples), position_(start), bits_(bits), buffer_(kSampleBufferSize)
 {
 }
 
 bool SampleSource::take(std::uint8_t* out, std::size_t count)
 {
-    const std::size_t perCall = samples_.size() / static_cast<std::size_t>(bits_);
+    const std::size_t perCall = buffer_.size() / static_cast<std::size_t>(bits_);
     while (count > 0) {
         const std::size_t n = std::min(count, perCall);
         const std::size_t bytes = n * static_cast<std::size_t>(bits_);
-        const std::int64_t got = file_.readAt(samples_.data(), bytes, position_);
+        const std::int64_t got = samples_.readAt(buffer_.data(), bytes, position_);
         if (got < 0) {
             failed_ = true;
             return false;
@@ -40,7 +40,7 @@ bool SampleSource::take(std::uint8_t* out, std::size_t count)
         if (static_cast<std::size_t>(got) != bytes)
             return false;
         position_ += got;
-        extractBytes(samples_.data(), bytes, bits_, out, n);
+        extractBytes(buffer_.data(), bytes, bits_, out, n);
         out += n;
         count -= n;
     }
@@ -89,6 +89,29 @@ FrameHeaderResult readFrameHeader(FrameSource& source, CipherState& cipher, std:
     for (std::size_t k = 0; k < kSizeFieldBytes; ++k)
         size |= static_cast<std::uint32_t>(bytes[k] ^ cryptByte(cipher, kSizeMask)) << (8 * k);
     return FrameHeaderResult::Done;
+}
+
+bool firstBlockDecompresses(FrameSource& source, CipherState cipher, std::uint64_t recordedSize)
+{
+    struct WipeCipher {
+        CipherState& c;
+        ~WipeCipher() { secureZero(&c, sizeof c); }
+    } wipe{cipher};
+    std::uint8_t lengthBytes[kBlockLengthBytes];
+    if (!source.take(lengthBytes, kBlockLengthBytes))
+        return false;
+    cryptBytes(cipher, lengthBytes, kBlockLengthBytes);
+    const std::size_t blockLength = lengthBytes[0] | (static_cast<std::size_t>(lengthBytes[1]) << 8);
+    if (blockLength > kBlockBufferSize)
+        return false;
+    SecureBuffer block(kBlockBufferSize);
+    SecureBuffer output(kBlockBufferSize);
+    if (!source.take(block.data(), blockLength))
+        return false;
+    cryptBytes(cipher, block.data(), kBlockBufferSize);
+    Inflater inflater;
+    const std::int64_t produced = inflater.decompress(block.data(), blockLength, output.data(), kBlockBufferSize);
+    return produced >= 0 && static_cast<std::uint64_t>(produced) == std::min<std::uint64_t>(recordedSize, kChunkSize);
 }
 
 bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, const BlockSeriesTarget& target,

@@ -2,6 +2,7 @@
 
 #include "CipherState.h"
 #include "File.h"
+#include "SampleStream.h"
 #include "SecureMemory.h"
 #include "Services.h"
 #include "TextLines.h"
@@ -38,20 +39,20 @@ private:
     bool failed_ = false;
 };
 
-// Frame bytes spread over `bits` carrier bytes each, read through one buffer that holds
-// the widest block.
+// Frame bytes spread over `bits` carrier bytes each, read from the sample runs through one
+// buffer that holds the widest block. `start` is an offset into the stream of samples.
 class SampleSource : public FrameSource {
 public:
-    SampleSource(File& file, std::int64_t start, int bits);
+    SampleSource(SampleStream& samples, std::int64_t start, int bits);
     bool take(std::uint8_t* out, std::size_t count) override;
     bool failed() const override { return failed_; }
-    std::int64_t position() const override { return position_; }
+    std::int64_t position() const override { return samples_.fileOffset(position_); }
 
 private:
-    File& file_;
+    SampleStream& samples_;
     std::int64_t position_;
     int bits_;
-    SecureBuffer samples_;
+    SecureBuffer buffer_;
     bool failed_ = false;
 };
 
@@ -76,6 +77,11 @@ enum class FrameHeaderResult { Done, WrongPassword, Damaged };
 // name a file system allows, so a damaged frame cannot run the reader to the end.
 FrameHeaderResult readFrameHeader(FrameSource& source, CipherState& cipher, std::string_view password,
                                   bool doEncrypt, std::string& name, std::uint32_t& size);
+
+// Reads the first block that follows a frame's header with its own copy of the cipher and
+// says whether it decompresses to the length the header promises (the whole data, or a
+// full chunk of it). Writes nothing; the caller's cipher stays where it was.
+bool firstBlockDecompresses(FrameSource& source, CipherState cipher, std::uint64_t recordedSize);
 
 // How a block series ends when read: a ".vef" and sample carriers stop once the recorded
 // size is restored; a text carrier stops after the first block shorter than a chunk.

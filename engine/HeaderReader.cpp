@@ -4,9 +4,11 @@
 #include "File.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
+#include "SampleStream.h"
 #include "SecureMemory.h"
 #include "TextLines.h"
 
+#include <array>
 #include <vector>
 
 namespace velmoran {
@@ -15,6 +17,76 @@ namespace {
 // the pages ask for a password, which readHiddenHeader then refuses, as there is no
 // frame to check it against.
 constexpr std::uint8_t kNoFrameCheck = 0;
+
+bool sameLayout(const SampleLayout& a, const SampleLayout& b)
+{
+    if (a.bits != b.bits || a.count != b.count)
+        return false;
+    for (std::size_t k = 0; k < a.count; ++k)
+        if (a.spans[k].begin != b.spans[k].begin || a.spans[k].end != b.spans[k].end)
+            return false;
+    return true;
+}
+
+// Where a sample carrier's frame may lie, in the order tried: the sample runs its own
+// headers name (where hiding puts it now), then the fixed offset where earlier programs
+// put it, so that their carriers still restore. Only layouts of a usable width count.
+struct FrameCandidates {
+    std::array<SampleLayout, 2> layouts;
+    std::array<bool, 2> atFixedOffset{};
+    std::size_t count = 0;
+};
+
+FrameCandidates frameCandidates(const JobState& state, std::int64_t fileSize)
+{
+    FrameCandidates c;
+    const SampleLayout own = hidingLayout(state, fileSize);
+    const SampleLayout fixed = fixedOffsetLayout(state, fileSize);
+    if (isSampleWidth(own.bits)) {
+        c.layouts[c.count] = own;
+        c.atFixedOffset[c.count++] = !state.carrierSamples.known();
+    }
+    if (state.carrierSamples.known() && isSampleWidth(fixed.bits) && !sameLayout(own, fixed)) {
+        c.layouts[c.count] = fixed;
+        c.atFixedOffset[c.count++] = true;
+    }
+    return c;
+}
+
+std::optional<std::uint8_t> checkValueIn(File& file, const SampleLayout& layout)
+{
+    std::vector<std::uint8_t> samples(layout.bits, 0);
+    SampleStream stream(file, layout);
+    if (stream.readAt(samples.data(), samples.size(), 0) < 0)
+        return std::nullopt;
+    std::uint8_t check = 0;
+    extractBytes(samples.data(), samples.size(), layout.bits, &check, 1);
+    return check;
+}
+
+struct HeaderFields {
+    std::string name;
+    std::uint32_t size = 0;
+    std::int64_t offset = 0;
+    ~HeaderFields() { wipeString(name); }
+};
+
+// Reads the frame's header from `source` and, when the check value matches, its first
+// block with a copy of the cipher: only a block that decompresses to the length the
+// header promises proves that the frame is where it was looked for.
+FrameHeaderResult readHeaderAndProve(FrameSource& source, JobState& state, const std::string& password,
+                                     HeaderFields& fields, bool& proved)
+{
+    const FrameHeaderResult result =
+        readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
+    proved = false;
+    if (result != FrameHeaderResult::Done)
+        return result;
+    fields.offset = source.position();
+    proved = firstBlockDecompresses(source, state.cipher, fields.size);
+    return result;
+}
+
 } // namespace
 
 std::optional<std::uint8_t> probeCheckValue(const JobState& state)
@@ -32,15 +104,22 @@ std::optional<std::uint8_t> probeCheckValue(const JobState& state)
         extractBytes(line, &check, 1);
         return check;
     }
-    const int bits = state.carrierBits;
+    const FrameCandidates candidates = frameCandidates(state, file.size());
     // A picture of 4 bits per pixel is read as it is, but can hold no frame.
-    if (!isSampleWidth(bits))
+    if (candidates.count == 0)
         return kNoFrameCheck;
-    std::vector<std::uint8_t> samples(static_cast<std::size_t>(bits), 0);
-    if (file.readAt(samples.data(), samples.size(), state.carrierHeaderSize) < 0)
-        return std::nullopt;
-    extractBytes(samples.data(), samples.size(), bits, &check, 1);
-    return check;
+    // A frame written without a password may lie in either place.
+    std::optional<std::uint8_t> first;
+    for (std::size_t k = 0; k < candidates.count; ++k) {
+        const auto value = checkValueIn(file, candidates.layouts[k]);
+        if (!value)
+            return std::nullopt;
+        if (*value == kNoPasswordCheck)
+            return value;
+        if (!first)
+            first = value;
+    }
+    return first;
 }
 
 std::string safeRecordedName(const std::string& recorded)
@@ -63,29 +142,51 @@ HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& passwor
     File file = File::openForReading(state.carrierPath);
     if (!file.valid())
         return HiddenHeaderOutcome::OpenFailed;
-    const bool doEncrypt = state.doEncrypt;
-    std::string name;
-    StringWiper wipeName(name);
-    std::uint32_t size = 0;
+    HeaderFields fields;
     FrameHeaderResult result = FrameHeaderResult::Damaged;
-    std::int64_t offset = 0;
 
     if (state.carrierKind == CarrierKind::EncryptedFile) {
         RawSource source(file, kVefHeaderSize);
-        result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
-        offset = source.position();
+        result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
+        fields.offset = source.position();
     } else if (state.carrierKind == CarrierKind::Text) {
         LineReader reader(file);
         TextSource source(reader);
-        result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
-        offset = source.position();
+        result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
+        fields.offset = source.position();
     } else {
-        const int bits = state.carrierBits;
-        if (!isSampleWidth(bits))
+        const FrameCandidates candidates = frameCandidates(state, file.size());
+        if (candidates.count == 0)
             return HiddenHeaderOutcome::WrongPassword;
-        SampleSource source(file, state.carrierHeaderSize, bits);
-        result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
-        offset = source.position();
+        // The first place whose first block proves the frame wins; without a proof, the
+        // first place whose header could be read (its blocks will say what is wrong).
+        std::optional<std::size_t> chosen;
+        std::optional<std::size_t> firstRead;
+        bool checkDiffered = false;
+        for (std::size_t k = 0; k < candidates.count; ++k) {
+            SampleStream samples(file, candidates.layouts[k]);
+            SampleSource source(samples, 0, candidates.layouts[k].bits);
+            HeaderFields tried;
+            bool proved = false;
+            const FrameHeaderResult found = readHeaderAndProve(source, state, password, tried, proved);
+            if (found == FrameHeaderResult::Done && proved) {
+                chosen = k;
+                break;
+            }
+            if (found == FrameHeaderResult::Done && !firstRead)
+                firstRead = k;
+            checkDiffered = checkDiffered || found == FrameHeaderResult::WrongPassword;
+        }
+        if (!chosen)
+            chosen = firstRead;
+        if (!chosen)
+            return checkDiffered ? HiddenHeaderOutcome::WrongPassword : HiddenHeaderOutcome::Damaged;
+        // The chosen place's header once more, so that the cipher stands where its blocks begin.
+        SampleStream samples(file, candidates.layouts[*chosen]);
+        SampleSource source(samples, 0, candidates.layouts[*chosen].bits);
+        result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
+        fields.offset = source.position();
+        state.frameAtFixedOffset = candidates.atFixedOffset[*chosen];
     }
 
     if (result == FrameHeaderResult::WrongPassword)
@@ -93,9 +194,9 @@ HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& passwor
     if (result == FrameHeaderResult::Damaged)
         return HiddenHeaderOutcome::Damaged;
     wipeString(state.dataPath);
-    state.dataPath = safeRecordedName(name);
-    state.originalSize = size;
-    state.dataOffset = offset;
+    state.dataPath = safeRecordedName(fields.name);
+    state.originalSize = fields.size;
+    state.dataOffset = fields.offset;
     return HiddenHeaderOutcome::Done;
 }
 

@@ -3,8 +3,9 @@
 #include "File.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
+#include "SampleStream.h"
 #include "TextLines.h"
 
 namespace velmoran {
@@ -54,12 +55,19 @@ bool unhideFromBinaryCarrier(JobState& state, Services& ui)
     File source, restored;
     if (!openBoth(state, ui, msg::kCarrierOpenFailed, source, restored))
         return false;
-    const int bits = state.carrierBits;
+    const SampleLayout layout = frameLayout(state, source.size());
+    const int bits = layout.bits;
     if (!isSampleWidth(bits)) {
         ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
         return false;
     }
-    SampleSource frame(source, state.dataOffset, bits);
+    SampleStream samples(source, layout);
+    const std::int64_t start = samples.streamOffset(state.dataOffset);
+    if (start < 0) {
+        showMessage(ui, msg::kHiddenDataDamaged);
+        return false;
+    }
+    SampleSource frame(samples, start, bits);
     const BlockSeriesTarget target{restored, state.dataPath, state.carrierPath,
                                    static_cast<std::uint64_t>(state.originalSize), msg::kCompressionError};
     return readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AtRecordedSize) && finish(state, ui, restored);

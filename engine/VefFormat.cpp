@@ -35,10 +35,20 @@ VefHeaderCheck checkVefHeader(const std::string& path)
 bool hasVefName(const std::string& path)
 {
     static constexpr std::string_view ext = ".vef";
-    const auto it = std::search(path.begin(), path.end(), ext.begin(), ext.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-    });
-    return it != path.end();
+    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    // A name that is only the extension is a hidden file without one.
+    if (name.size() <= ext.size())
+        return false;
+    return std::equal(ext.begin(), ext.end(), name.end() - static_cast<std::ptrdiff_t>(ext.size()),
+                      [](char e, char c) { return std::tolower(static_cast<unsigned char>(c)) == e; });
+}
+
+bool isVefSource(const std::string& path)
+{
+    if (hasVefName(path))
+        return true;
+    const VefHeaderStatus status = checkVefHeader(path).status;
+    return status == VefHeaderStatus::Valid || status == VefHeaderStatus::WrongVersion;
 }
 
 } // namespace velmoran

@@ -22,7 +22,12 @@ struct VefHeaderCheck {
 // version 1.0. Reads nothing else.
 VefHeaderCheck checkVefHeader(const std::string& path);
 
-// True when `path` contains ".vef" anywhere, in any letter case.
+// True when the file's own name (the last component of `path`) ends in ".vef", in any
+// letter case. A folder named "x.vef.d" or a name such as "trip.vef.bmp" does not count.
 bool hasVefName(const std::string& path);
+
+// True when the file to unhide from is a ".vef": it starts with the type tag, whatever its
+// name, or its own name ends in ".vef" (checkVefHeader then says what is wrong with it).
+bool isVefSource(const std::string& path);
 
 } // namespace velmoran

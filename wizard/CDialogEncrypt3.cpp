@@ -76,7 +76,7 @@ int CDialogEncrypt3::onWizardNext()
     updateData(true);
     if (name_.isEmpty())
         return pageMessage(msg::kEncryptedNameEmpty);
-    // A name without ".vef" anywhere gets it appended; the name is otherwise kept exactly
+    // A name that does not end in ".vef" gets it appended; the name is otherwise kept exactly
     // as typed, since on this system letter case tells files apart.
     if (!hasVefName(toStd(name_))) {
         name_ += QLatin1String(kAddedExtension);

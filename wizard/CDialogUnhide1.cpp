@@ -98,8 +98,9 @@ int CDialogUnhide1::onWizardNext()
 int CDialogUnhide1::identifySource()
 {
     JobState& s = state();
-    // A name holding ".vef" anywhere, in any letter case, must be an encrypted file.
-    if (hasVefName(s.carrierPath)) {
+    // A file that starts with the ".vef" tag, or whose own name ends in ".vef", must be an
+    // encrypted file.
+    if (isVefSource(s.carrierPath)) {
         const VefHeaderCheck check = checkVefHeader(s.carrierPath);
         if (const int problem = vefHeaderMessage(check)) {
             const MessageStyle style = problem == msg::kUnhideFileUnreadable ? kJobMessage : kPageMessage;

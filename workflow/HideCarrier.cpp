@@ -1,15 +1,57 @@
 #include "HideCarrier.h"
 
+#include "Capacity.h"
+#include "CarrierBackup.h"
 #include "CarrierIdentification.h"
 #include "CarrierStatus.h"
+#include "MessageIds.h"
+#include "Messages.h"
 
 namespace velmoran {
+namespace {
 
-bool identifyHideCarrier(JobState& state, Services& ui)
+class HideConversionSteps : public ConversionSteps {
+public:
+    HideConversionSteps(JobState& state, Services& ui, BackupFailure onBackupFailure)
+        : state_(state), ui_(ui), onBackupFailure_(onBackupFailure)
+    {
+    }
+
+    bool convertedPictureFits(std::int64_t capacity) override
+    {
+        const auto measure = measurePayload(state_.dataPath, state_.dataFileName, ui_);
+        // A data file that cannot be read is the job's to report, not the picture's.
+        if (!measure || measure->frameLength <= capacity)
+            return true;
+        showMessage(ui_, msg::kCarrierTooSmall, kPageMessage);
+        return false;
+    }
+
+    bool beforeConversion() override
+    {
+        if (!state_.doBackup)
+            return true;
+        ui_.pumpMessages();
+        const BackupResult result = backupCarrier(state_, ui_);
+        state_.carrierBackedUp = true;
+        return result != BackupResult::Failed || onBackupFailure_ == BackupFailure::GoOn;
+    }
+
+private:
+    JobState& state_;
+    Services& ui_;
+    BackupFailure onBackupFailure_;
+};
+
+} // namespace
+
+bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFailure)
 {
+    state.carrierBackedUp = false;
     const bool keepTimes = state.keepCarrierTimes;
     const CarrierStatus original = keepTimes ? saveCarrierStatus(state.carrierPath) : CarrierStatus{};
-    const bool usable = IdentifyAndHandleCarrierFile(state, ui, false);
+    HideConversionSteps steps(state, ui, onBackupFailure);
+    const bool usable = IdentifyAndHandleCarrierFile(state, ui, false, &steps);
     if (keepTimes)
         restoreCarrierStatus(state.carrierPath, original);
     return usable;

@@ -2,6 +2,7 @@
 
 #include "Services.h"
 #include "JobState.h"
+#include "JobSequences.h"
 
 namespace velmoran {
 
@@ -10,6 +11,10 @@ namespace velmoran {
 // saves the times it keeps; so when keepCarrierTimes is set, the carrier's times and
 // permission bits are saved before identification and given back after it, whatever it
 // ends with. The job that follows then finds, and keeps, the carrier's own times.
-bool identifyHideCarrier(JobState& state, Services& ui);
+// Before a conversion rewrites a picture, a picture that would still be too small is
+// refused, and a requested backup is made of the picture as the user had it (the job then
+// makes none). With BackupFailure::Stop a backup that cannot be made stops everything
+// before the picture is touched.
+bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFailure = BackupFailure::GoOn);
 
 } // namespace velmoran

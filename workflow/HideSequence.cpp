@@ -50,13 +50,13 @@ int runChosenJob(JobState& state, Services& ui)
 
 } // namespace
 
-JobOutcome runHideJob(JobState& state, Services& ui)
+JobOutcome runHideJob(JobState& state, Services& ui, BackupFailure onBackupFailure)
 {
     const bool hiding = state.doHide;
     // In encrypt-only mode carrierPath names the ".vef" about to be written: backing it up
     // or stamping an older file's times on it would be wrong, whatever the carrier page
     // left in these flags.
-    const bool backup = hiding && state.doBackup;
+    const bool backup = hiding && state.doBackup && !state.carrierBackedUp;
     const bool keepTimes = hiding && state.keepCarrierTimes;
     const bool wipe = state.doWipe;
 
@@ -73,8 +73,11 @@ JobOutcome runHideJob(JobState& state, Services& ui)
     if (backup) {
         ui.setStepState(JobStep::Backup, StepState::Running);
         ui.pumpMessages();
-        backupCarrier(state, ui);
+        const BackupResult made = backupCarrier(state, ui);
         ui.setStepState(JobStep::Backup, StepState::Idle);
+        // Nothing was written yet: the carrier stays as it was, and nothing is "Finished.".
+        if (made == BackupResult::Failed && onBackupFailure == BackupFailure::Stop)
+            return {};
     }
 
     JobOutcome outcome;

@@ -5,6 +5,10 @@
 
 namespace velmoran {
 
+// What happens when a requested backup of the carrier cannot be made: the wizard tells the
+// user (message 220) and goes on; the command line stops before the carrier is touched.
+enum class BackupFailure { GoOn, Stop };
+
 // How a job sequence ended. A front end that reports success looks at jobDone: a failed
 // job has shown its own message and wiped nothing.
 struct JobOutcome {
@@ -19,7 +23,8 @@ struct JobOutcome {
 // reported through the progress-page members of `ui`. An encrypt-only run never backs
 // up and never keeps times, whatever an earlier visit to the carrier page left in
 // doBackup and keepCarrierTimes: the file it names is the ".vef" being written.
-JobOutcome runHideJob(JobState& state, Services& ui);
+// A backup already made before a picture conversion (carrierBackedUp) is not made again.
+JobOutcome runHideJob(JobState& state, Services& ui, BackupFailure onBackupFailure = BackupFailure::GoOn);
 
 // The unhide side after the summary: the job line's label, the progress page, the job
 // (decryptFromFile for a ".vef", unhideFromTextCarrier or unhideFromBinaryCarrier for a

@@ -52,7 +52,8 @@ Bytes wav(unsigned bits, char magic = 'W')
     return b;
 }
 
-Bytes voc(char magic = 'C')
+// A voice file: its 26-byte header, one sound-data block of 8-bit samples, the terminator.
+Bytes voc(char magic = 'C', std::uint32_t statedSize = 152)
 {
     Bytes b;
     b.push_back(static_cast<std::uint8_t>(magic));
@@ -60,12 +61,52 @@ Bytes voc(char magic = 'C')
     putLe(b, 0x1A, 2);
     putLe(b, 0x010A, 2);
     putLe(b, 0x1129, 2);
-    b.resize(200, 0x80);
+    b.push_back(1);
+    putLe(b, statedSize, 3);
+    b.push_back(0x83); // rate code
+    b.push_back(0);    // 8-bit PCM
+    b.resize(b.size() + 150, 0x80);
+    b.push_back(0);
+    return b;
+}
+
+// The canonical wave file with its "data" chunk's size or tag changed.
+Bytes wavWithData(std::uint32_t statedSize, std::string_view tag = "data")
+{
+    Bytes b = wav(16);
+    std::copy(tag.begin(), tag.end(), b.begin() + 36);
+    for (int i = 0; i < 4; ++i)
+        b[40 + i] = static_cast<std::uint8_t>(statedSize >> (8 * i));
+    return b;
+}
+
+// A wave file whose samples lie behind a "LIST" chunk, with a 40-byte extensible format.
+Bytes wavWithChunksFirst()
+{
+    Bytes b;
+    put(b, "RIFF");
+    putLe(b, 0, 4);
+    put(b, "WAVE");
+    put(b, "LIST");
+    putLe(b, 6, 4);
+    put(b, "INFOab");
+    put(b, "fmt ");
+    putLe(b, 40, 4);
+    putLe(b, 0xFFFE, 2);
+    putLe(b, 1, 2);
+    putLe(b, 8000, 4);
+    putLe(b, 24000, 4);
+    putLe(b, 3, 2);
+    putLe(b, 24, 2);
+    b.resize(b.size() + 24, 0);
+    put(b, "data");
+    putLe(b, 300, 4);
+    b.resize(b.size() + 300, 0x11);
     return b;
 }
 
 // A bitmap header with any bit count and compression, followed by zero bytes.
-Bytes bmpHeader(unsigned bits, std::uint32_t compression = 0, char magic = 'B')
+Bytes bmpHeader(unsigned bits, std::uint32_t compression = 0, char magic = 'B', std::uint32_t height = 4)
 {
     Bytes b;
     b.push_back(static_cast<std::uint8_t>(magic));
@@ -75,7 +116,7 @@ Bytes bmpHeader(unsigned bits, std::uint32_t compression = 0, char magic = 'B')
     putLe(b, 54, 4);
     putLe(b, 40, 4);
     putLe(b, 4, 4);
-    putLe(b, 4, 4);
+    putLe(b, height, 4);
     putLe(b, 1, 2);
     putLe(b, bits, 2);        // bytes 28 and 29
     putLe(b, compression, 4); // byte 30 on
@@ -156,13 +197,22 @@ const AnalysisCase kAnalysis[] = {
     {"BmpWithoutB", "p.bmp", bmpHeader(24, 0, 'X'), CarrierVerdict::BadBitmap, CarrierKind::Bitmap, 24, 0},
     {"DibExtension", "p.dib", bmpHeader(24), CarrierVerdict::Accepted, CarrierKind::Bitmap, 24, 64},
     {"ExtensionInAnyCase", "Picture.Bmp", bmpHeader(24), CarrierVerdict::Accepted, CarrierKind::Bitmap, 24, 64},
-    {"ExtensionInsideTheName", "a.wav.backup", wav(16), CarrierVerdict::Accepted, CarrierKind::Wav, 16, 64},
+    {"WaveByContentUnderAnotherName", "a.wav.backup", wav(16), CarrierVerdict::Accepted, CarrierKind::Wav, 16, 64},
+    {"WaveByContentWithoutExtension", "data.bin", wav(16), CarrierVerdict::Accepted, CarrierKind::Wav, 16, 64},
+    {"PictureByContentUnderASoundName", "s.bmp.wav", bmpHeader(24), CarrierVerdict::Accepted, CarrierKind::Bitmap, 24, 64},
+    {"OnlyTheFinalExtensionCounts", "s.voc.bmp", bmpHeader(24), CarrierVerdict::Accepted, CarrierKind::Bitmap, 24, 64},
+    {"ExtensionInsideTheNameOnly", "a.wav.backup", Bytes(200, 1), CarrierVerdict::NotRecognized, CarrierKind::None, 0, 0},
     {"Voc", "s.voc", voc(), CarrierVerdict::Accepted, CarrierKind::Voc, 8, 48},
     {"VocWithoutC", "s.VOC", voc('X'), CarrierVerdict::BadVoc, CarrierKind::Voc, 8, 48},
-    {"VocBeforeBmp", "s.voc.bmp", bmpHeader(24), CarrierVerdict::BadVoc, CarrierKind::Voc, 8, 48},
-    {"WavBeforeBmp", "s.bmp.wav", bmpHeader(24), CarrierVerdict::BadWav, CarrierKind::Wav, 0, 64},
     {"TextBeforeExtension", "x.WAV", text({40, 50, 60}), CarrierVerdict::Accepted, CarrierKind::Text, 0, 0},
-    {"UnknownName", "data.bin", wav(16), CarrierVerdict::NotRecognized, CarrierKind::None, 0, 0},
+    {"UnknownContentAndName", "data.bin", Bytes(200, 1), CarrierVerdict::NotRecognized, CarrierKind::None, 0, 0},
+    // Sample data the headers do not lead to: refused before anything is written.
+    {"WavDataSizeBeyondTheEnd", "s.wav", wavWithData(201), CarrierVerdict::SamplesNotFound, CarrierKind::Wav, 16, 64},
+    {"WavWithoutDataChunk", "s.wav", wavWithData(200, "dat_"), CarrierVerdict::SamplesNotFound, CarrierKind::Wav, 16, 64},
+    {"VocBlockBeyondTheEnd", "s.voc", voc('C', 400), CarrierVerdict::SamplesNotFound, CarrierKind::Voc, 8, 48},
+    {"BmpRowsBeyondTheEnd", "p.bmp", bmpHeader(24, 0, 'B', 40), CarrierVerdict::SamplesNotFound, CarrierKind::Bitmap, 24, 64},
+    // The format chunk found wherever it lies: byte 34 of this file is no bit count.
+    {"WavChunksBeforeTheFormat", "s.wav", wavWithChunksFirst(), CarrierVerdict::Accepted, CarrierKind::Wav, 24, 64},
     {"Only99Bytes", "p.bmp", Bytes(99, 'x'), CarrierVerdict::NotRecognized, CarrierKind::None, 0, 0},
 };
 // clang-format on
@@ -188,15 +238,68 @@ TEST_P(Analysis, VerdictAndGeometry)
 INSTANTIATE_TEST_SUITE_P(Files, Analysis, ::testing::ValuesIn(kAnalysis),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
-TEST(Analysis, VocInAFolderNameWinsOverTheFileExtension)
+TEST(Analysis, FolderNamesNeverCount)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.path() / "DATA.VOC");
-    const std::string path = (dir.path() / "DATA.VOC" / "PICTURE.BMP").string();
-    writeFile(path, bmpHeader(24));
+    std::filesystem::create_directory(dir.path() / "sounds.wav");
+    const std::string picture = (dir.path() / "DATA.VOC" / "PICTURE.BMP").string();
+    const std::string plain = (dir.path() / "sounds.wav" / "notes").string();
+    writeFile(picture, bmpHeader(24));
+    writeFile(plain, Bytes(200, 1));
     CarrierDescriptor d;
-    EXPECT_EQ(AnalyzeCarrierFile(path, d), CarrierVerdict::BadVoc);
+    EXPECT_EQ(AnalyzeCarrierFile(picture, d), CarrierVerdict::Accepted);
+    EXPECT_EQ(d.kind, CarrierKind::Bitmap);
+    CarrierDescriptor other;
+    EXPECT_EQ(AnalyzeCarrierFile(plain, other), CarrierVerdict::NotRecognized);
 }
+
+// Where the samples of a file lie by its own headers, from the kind's fixed offset on.
+struct SampleRunCase {
+    const char* name;
+    const char* fileName;
+    Bytes bytes;
+    int bits;
+    std::vector<SampleSpan> runs;
+};
+
+void PrintTo(const SampleRunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const SampleRunCase kSampleRuns[] = {
+    // Data from 44: the fixed offset 64 is later.
+    {"CanonicalWave", "s.wav", wav(16), 16, {{64, 244}}},
+    // 24-bit samples from 82: the fixed offset lies before them.
+    {"ChunksBeforeTheFormat", "s.wav", wavWithChunksFirst(), 24, {{82, 382}}},
+    // Rate and codec bytes and the terminator are no samples.
+    {"VoiceBlock", "s.voc", voc(), 8, {{48, 182}}},
+    // 4 rows of 12 bytes from 54, but not before 64.
+    {"Bitmap24", "p.bmp", bmpHeader(24), 24, {{64, 102}}},
+    {"Bitmap16BeyondItsRows", "p.bmp", bmpHeader(16), 16, {}},
+};
+
+class SampleRuns : public ::testing::TestWithParam<SampleRunCase> {};
+
+TEST_P(SampleRuns, FollowTheHeaders)
+{
+    const SampleRunCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file(c.fileName);
+    writeFile(path, c.bytes);
+    CarrierDescriptor d;
+    ASSERT_EQ(AnalyzeCarrierFile(path, d), CarrierVerdict::Accepted);
+    EXPECT_EQ(d.samples.bits, c.bits);
+    ASSERT_EQ(d.samples.count, c.runs.size());
+    for (std::size_t k = 0; k < c.runs.size(); ++k) {
+        EXPECT_EQ(d.samples.spans[k].begin, c.runs[k].begin) << "run " << k;
+        EXPECT_EQ(d.samples.spans[k].end, c.runs[k].end) << "run " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SampleRuns, ::testing::ValuesIn(kSampleRuns),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(Analysis, TextCarrierSizeIsItsLineCount)
 {
@@ -246,7 +349,8 @@ void PrintTo(const IdentifyCase& c, std::ostream* os)
 const IdentifyCase kIdentify[] = {
     {"Bitmap24", "p.bmp", bmpHeader(24), false, {}, true, {}, true, CarrierKind::Bitmap, 24, 64, -1},
     {"Wave16", "s.WAV", wav(16), false, {}, true, {}, true, CarrierKind::Wav, 16, 64, -1},
-    {"Unrecognized", "data.bin", wav(16), false, {}, true, {}, true, CarrierKind::Unsupported, 0, 0, -1},
+    {"Unrecognized", "data.bin", Bytes(200, 1), false, {}, true, {}, true, CarrierKind::Unsupported, 0, 0, -1},
+    {"WaveWithoutDataChunk", "s.wav", wavWithData(200, "dat_"), false, {}, false, {msg::kCarrierSamplesNotFound}, false, {}, 0, 0, 0},
     {"Text99BytesIsUnsupported", "t.txt", bytesOf(std::string(97, 'x') + "\r\n"), false, {}, true, {}, true,
      CarrierKind::Unsupported, 0, 0, 99},
     {"BadVoc", "s.voc", voc('X'), false, {}, false, {msg::kInvalidVocFile}, false, {}, 0, 0, 0},
@@ -369,7 +473,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, IdentifyConversion,
                                            ConvertAnswerCase{"EightBit", 8, msg::kAskConvert8BitBitmap}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
-TEST(IdentifyConversion, FailedConversionIsReportedAndLeavesTheFile)
+// The rows a picture's header announces must be there: without them it is refused before
+// the conversion question, and stays as it was.
+TEST(IdentifyConversion, PictureWithMissingRowsIsRefusedBeforeAnyQuestion)
 {
     TempDir dir;
     JobState state;
@@ -381,7 +487,7 @@ TEST(IdentifyConversion, FailedConversionIsReportedAndLeavesTheFile)
     ui.answers = {Answer::Yes};
 
     EXPECT_FALSE(IdentifyAndHandleCarrierFile(state, ui, false));
-    EXPECT_EQ(ui.ids(), (std::vector<int>{msg::kAskConvert8BitBitmap, msg::kBitmapConversionFailed}));
+    EXPECT_EQ(ui.ids(), (std::vector<int>{msg::kCarrierSamplesNotFound}));
     EXPECT_EQ(readFile(state.carrierPath), picture);
     EXPECT_FALSE(ui.pleaseWaitOpen);
 }

@@ -120,5 +120,42 @@ TEST(CliRoundTrip, EncryptThenUnhideTheVef)
     EXPECT_FALSE(fs::exists(folder.file("archive")));
 }
 
+// A file is what its content says; of its name only its own final extension counts, never
+// a ".vef" or ".wav" inside the name or in a folder's name.
+TEST(CliRoundTrip, MisleadingNamesDoNotHideTheData)
+{
+    CliFolder folder;
+    fs::create_directories(folder.file("my.vef.d"));
+    fs::create_directories(folder.file("sounds.wav"));
+    struct Case {
+        std::string carrier;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"trip.vef.bmp", bmpFile(200, 200, 24)},
+        {"my.vef.d/photo.bmp", bmpFile(200, 200, 24)},
+        {"sounds.wav/photo.bmp", bmpFile(200, 200, 24)},
+        {"sounds.wav/voice", vocFile(60000)},       // no extension: known by its signature
+        {"holiday.wav.bmp", wavFile(60000)},        // a sound under a picture's name
+    };
+    for (const Case& c : cases) {
+        writeFile(folder.file(c.carrier), c.bytes);
+        const CliResult hidden = folder.run({"hide", "secret.doc", c.carrier, "--password-file", "password"});
+        ASSERT_EQ(hidden.exitStatus, 0) << c.carrier << ": " << hidden.err;
+        const CliResult restored =
+            folder.run({"unhide", c.carrier, "-o", "back.doc", "-f", "--password-file", "password"});
+        ASSERT_EQ(restored.exitStatus, 0) << c.carrier << ": " << restored.err;
+        EXPECT_EQ(readFile(folder.file("back.doc")), folder.dataBytes) << c.carrier;
+    }
+
+    // A ".vef" under another name is still a ".vef".
+    ASSERT_EQ(folder.run({"encrypt", "secret.doc", "-o", "archive.vef", "--password-file", "password"}).exitStatus, 0);
+    fs::rename(folder.file("archive.vef"), folder.file("holiday.jpg"));
+    const CliResult decrypted =
+        folder.run({"unhide", "holiday.jpg", "-o", "again.doc", "--password-file", "password"});
+    ASSERT_EQ(decrypted.exitStatus, 0) << decrypted.err;
+    EXPECT_EQ(readFile(folder.file("again.doc")), folder.dataBytes);
+}
+
 } // namespace
 } // namespace velmoran::test

@@ -388,9 +388,32 @@ TEST(VefHeader, RecognisesTagAndVersion)
     EXPECT_EQ(checkVefHeader(dir.file("none.vef")).status, VefHeaderStatus::OpenFailed);
     EXPECT_EQ(checkVefHeader(dir.path().string()).status, VefHeaderStatus::OpenFailed); // a folder
 
-    EXPECT_TRUE(hasVefName("/home/u/Letter.VEF"));
-    EXPECT_TRUE(hasVefName("/tmp/x.vef.bak"));
-    EXPECT_FALSE(hasVefName("/tmp/vef"));
+}
+
+// Only the file's own name and its final extension count: data hidden in "trip.vef.bmp" or
+// under a folder "my.vef.d" must be found in the picture.
+TEST(VefName, OnlyTheFinalExtensionOfTheOwnNameCounts)
+{
+    const std::pair<const char*, bool> names[] = {
+        {"/home/u/Letter.VEF", true},   {"a.txt.vef", true},     {"x.vef", true},
+        {"/tmp/x.vef.bak", false},      {"trip.vef.bmp", false}, {"/home/me/my.vef.d/photo.bmp", false},
+        {"/tmp/vef", false},            {".vef", false},         {"/srv/a.vef/", false},
+    };
+    for (const auto& [name, vef] : names)
+        EXPECT_EQ(hasVefName(name), vef) << name;
+}
+
+TEST(VefName, AVefIsKnownByItsTagWhateverItsName)
+{
+    TempDir dir;
+    const auto vef = readFile(vectorPath("a.txt.vef"));
+    writeFile(dir.file("holiday.bmp"), vef);
+    writeFile(dir.file("notes"), vef);
+    writeFile(dir.file("empty.vef"), std::string("no tag"));
+    EXPECT_TRUE(isVefSource(dir.file("holiday.bmp")));
+    EXPECT_TRUE(isVefSource(dir.file("notes")));
+    EXPECT_TRUE(isVefSource(dir.file("empty.vef"))) << "the name says so; the header check then refuses it";
+    EXPECT_FALSE(isVefSource(vectorPath("picture-24bit.bmp")));
 }
 
 } // namespace

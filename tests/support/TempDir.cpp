@@ -46,6 +46,11 @@ std::string vectorPath(const std::string& name)
     return std::string(VELMORAN_VECTORS_DIR) + "/" + name;
 }
 
+std::string madeCarrierPath(const std::string& name)
+{
+    return std::string(VELMORAN_CARRIERS_DIR) + "/" + name;
+}
+
 std::vector<std::uint8_t> mixedData(std::size_t size, std::uint32_t seed)
 {
     static const char words[] = "the quick brown fox jumps over the lazy dog 0123456789 ";

@@ -29,6 +29,9 @@ void writeFile(const std::string& path, const std::string& text);
 // The published known-answer file `name`.
 std::string vectorPath(const std::string& name);
 
+// The picture or sound `name` made by everyday tools (tests/data/carriers/make-carriers.sh).
+std::string madeCarrierPath(const std::string& name);
+
 // Deterministic bytes that compress about as well as ordinary documents: runs of
 // text-like bytes mixed with noise.
 std::vector<std::uint8_t> mixedData(std::size_t size, std::uint32_t seed = 1);
