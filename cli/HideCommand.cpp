@@ -20,7 +20,8 @@ CLI::App* HideCommand::setUp(CLI::App& app)
     sub->add_option("DATA", data_, "The file to hide")->required();
     sub->add_option("CARRIER", carrier_, "The carrier: BMP/DIB, WAV, VOC, text/HTML, or any file with --bits/--header")
         ->required();
-    sub->add_flag("--no-password", noPassword_, "Hide without a password: anyone with this tool can unhide DATA");
+    auto* noPassword =
+        sub->add_flag("--no-password", noPassword_, "Hide without a password: anyone with this tool can unhide DATA");
     sub->add_flag("--wipe", wipe_, "Wipe DATA after it was hidden successfully");
     sub->add_flag("--backup", backup_, "First copy CARRIER to \"Copy of CARRIER\" beside it");
     sub->add_flag("-y,--yes", yes_, "Replace an existing backup (by default it is kept)");
@@ -30,6 +31,9 @@ CLI::App* HideCommand::setUp(CLI::App& app)
     convert->excludes(noConvert);
     addGeometryOptions(*sub, geometry_);
     addCommonOptions(*sub, common_);
+    // A password both refused and given is a mistake in the command line, not a choice.
+    noPassword->excludes(sub->get_option("--password-file"));
+    noPassword->excludes(sub->get_option("--password-stdin"));
     return sub;
 }
 

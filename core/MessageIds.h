@@ -209,6 +209,7 @@ inline constexpr int kReadFailed = 1106;              // %s path, %s reason
 inline constexpr int kCarrierReplaceFailed = 1107;    // %s reason
 inline constexpr int kSampleWidthUnsupported = 1108;  // %i bits
 inline constexpr int kCarrierSamplesNotFound = 1109;
+inline constexpr int kNoRoomForCarrierCopy = 1110;    // %s folder, %s bytes
 
 inline constexpr int kWipeWriteFailed = 1200;         // %s path, %s reason
 inline constexpr int kWipeDeleteFailed = 1201;        // %s path, %s reason

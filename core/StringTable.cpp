@@ -229,6 +229,8 @@ constexpr Entry kTable[] = {
     {1108, "Carrier files with %i bits per sample are not supported: use 8, 16, 24 or 32."},
     {1109, "The samples of this picture or sound file can not be found: its headers point outside the file, "
            "or it holds no sample data. The file was not changed."},
+    {1110, "There is not enough free space in \"%s\" for the new copy of the carrier file (%s bytes). The carrier "
+           "file was not changed."},
 
     {1200, "The file \"%s\" could not be overwritten (%s). It was not deleted."},
     {1201, "The file \"%s\" was overwritten but could not be deleted (%s)."},

@@ -5,8 +5,13 @@
 #include "HideJobs.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "Progress.h"
 #include "SampleStream.h"
+#include "TempFile.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace velmoran {
 namespace {
@@ -93,6 +98,55 @@ private:
     SecureBuffer samples_;
 };
 
+constexpr std::size_t kCopyBlock = 64 * 1024;
+
+// Copies the whole carrier into the new file that will take its place.
+bool copyCarrier(File& from, File& to, Services& ui)
+{
+    SecureBuffer block(kCopyBlock);
+    std::int64_t at = 0;
+    for (;;) {
+        ui.pumpMessages();
+        const std::int64_t got = from.readAt(block.data(), block.size(), at);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!to.writeAt(block.data(), static_cast<std::size_t>(got), at))
+            return false;
+        at += got;
+    }
+}
+
+// True when the folder of the new file has room for a copy of `bytes`.
+bool roomFor(const File& file, std::int64_t bytes)
+{
+    struct statvfs fs {};
+    if (::fstatvfs(file.fd(), &fs) != 0)
+        return true; // unknown: the writes will tell
+    const auto free = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+    return free >= static_cast<unsigned long long>(bytes);
+}
+
+// Hides into `carrier` (the carrier itself, or its new copy), from its sample runs.
+int hideInto(JobState& state, Services& ui, File& carrier, const std::string& targetPath,
+             const std::string& dataPath, const std::string& password, DataFile& data)
+{
+    const SampleLayout layout = hidingLayout(state, carrier.size());
+    const int bits = layout.bits;
+    if (!isSampleWidth(bits) || state.carrierHeaderSize < 0) {
+        ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
+        return 0;
+    }
+    SampleStream samples(carrier, layout);
+    SampleSink sink(samples, targetPath, ui, bits);
+    HideBuffers buffers;
+    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
+    if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
+        return 0;
+    return sink.writeFiller(state.cipher, buffers.chunk, data.length) ? 1 : 0;
+}
+
 } // namespace
 
 int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
@@ -109,27 +163,56 @@ int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, s
         return 0;
     }
     File carrier = File::openForReadWrite(targetPath);
-    if (!carrier.valid()) {
+    struct stat carrierStatus {};
+    if (!carrier.valid() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
         showMessage(ui, msg::kCarrierWriteOpenFailed);
         return 0;
     }
-    const SampleLayout layout = hidingLayout(state, carrier.size());
-    const int bits = layout.bits;
-    if (!isSampleWidth(bits) || state.carrierHeaderSize < 0) {
-        ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
-        return 0;
+
+    // A carrier with several names keeps them all only when it is changed where it is; such
+    // a carrier is the one case that a crash during the job can leave half written.
+    if (carrierStatus.st_nlink > 1) {
+        if (!hideInto(state, ui, carrier, targetPath, dataPath, password, data))
+            return 0;
+        if (!carrier.close()) {
+            ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()),
+                           kJobMessage);
+            return 0;
+        }
+        return 1;
     }
 
-    SampleStream samples(carrier, layout);
-    SampleSink sink(samples, targetPath, ui, bits);
-    HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
-    if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
+    // Otherwise the new carrier is written beside the old one and takes its place in one
+    // rename once it is complete and on the disk: an interrupted job leaves the carrier as
+    // it was. Only the sample runs of the copy differ from the carrier.
+    TempFile temp(targetPath);
+    if (!temp.valid()) {
+        showMessage(ui, msg::kTempFileOpenFailed);
         return 0;
-    if (!sink.writeFiller(state.cipher, buffers.chunk, data.length))
+    }
+    if (!roomFor(temp.file(), carrierStatus.st_size)) {
+        ui.showMessage(msg::kNoRoomForCarrierCopy,
+                       formatMessage(msg::kNoRoomForCarrierCopy, folderOf(targetPath),
+                                     std::to_string(static_cast<long long>(carrierStatus.st_size))),
+                       kJobMessage);
         return 0;
-    if (!carrier.close()) {
-        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()), kJobMessage);
+    }
+    if (!copyCarrier(carrier, temp.file(), ui)) {
+        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
+                       kJobMessage);
+        return 0;
+    }
+    if (!hideInto(state, ui, temp.file(), targetPath, dataPath, password, data))
+        return 0;
+    temp.setMode(carrierStatus.st_mode, carrierStatus.st_uid, carrierStatus.st_gid);
+    if (!temp.finish()) {
+        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
+                       kJobMessage);
+        return 0;
+    }
+    if (!temp.commit()) {
+        ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
+                       kJobMessage);
         return 0;
     }
     return 1;

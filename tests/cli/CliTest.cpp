@@ -182,6 +182,8 @@ TEST(Cli, UsageErrorsEndWithStatus2)
         {"hide", "secret.doc", "blob.dat", "--bits", "12", "--header", "0", "--no-password"},
         {"hide", "secret.doc", "blob.dat", "--bits", "8", "--no-password"},
         {"hide", "secret.doc", "blob.dat", "--header", "-1", "--bits", "8", "--no-password"},
+        {"hide", "secret.doc", "palette.bmp", "--no-password", "--password-file", "password"},
+        {"hide", "secret.doc", "palette.bmp", "--no-password", "--password-stdin"},
         {"hide", "secret.doc", "palette.bmp", "--convert", "--no-convert", "--no-password"},
         {"hide", "secret.doc", "palette.bmp", "--frobnicate"},
         {"encrypt", "secret.doc", "--password-file", "password", "--password-stdin"},

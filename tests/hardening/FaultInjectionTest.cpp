@@ -4,6 +4,7 @@
 // reported with exit status 1, the carrier or picture stays as it was (or is complete),
 // nothing is wiped and no temporary file stays behind.
 #include "CliProcess.h"
+#include "DibImage.h"
 #include "FolderSnapshot.h"
 #include "FrameBuilder.h"
 #include "HostileFiles.h"
@@ -39,6 +40,18 @@ Bytes palettePicture(std::int32_t width, std::int32_t height)
     spec.height = height;
     spec.pixelBytes = static_cast<std::size_t>((width + 3) / 4 * 4) * static_cast<std::size_t>(height);
     return lyingBmp(spec);
+}
+
+// The picture converted to 24 bits, as the conversion writes it.
+Bytes convertedPicture(const Bytes& picture)
+{
+    TempDir dir;
+    const std::string path = dir.file("p.bmp");
+    writeFile(path, picture);
+    DibImage image;
+    image.LoadDib(path);
+    EXPECT_EQ(image.ConvertTo24Bit(path), ConvertResult::Done);
+    return readFile(path);
 }
 
 std::string lines(int count)
@@ -113,10 +126,23 @@ const FullDisk kFullDisks[] = {
      {msg::kWriteFailed},
      {}},
     {"ConvertPicture",
-     [](Workspace& w) { writeFile(w.at("picture.bmp"), palettePicture(300, 300)); },
+     [](Workspace& w) {
+         writeFile(w.at("picture.bmp"), palettePicture(300, 300));
+         writeFile(w.at("data.bin"), mixedData(2000)); // small enough for the converted picture
+     },
      {"hide", "--convert", "--wipe", "../data.bin", "../picture.bmp"},
      100 * 1024,
      {msg::kBitmapConversionFailed},
+     {}},
+    // The new picture is written beside the old one: a disk too full for it leaves the old one.
+    {"HideInPicture",
+     [](Workspace& w) {
+         writeFile(w.at("picture.bmp"), convertedPicture(palettePicture(300, 300)));
+         writeFile(w.at("data.bin"), mixedData(2000));
+     },
+     {"hide", "--wipe", "../data.bin", "../picture.bmp"},
+     100 * 1024,
+     {msg::kWriteFailed},
      {}},
     {"Restore",
      [](Workspace& w) {
@@ -160,8 +186,10 @@ constexpr int kKills = 50;
 // then kills it `kKills` times at moments spread over that length. After each kill the
 // carrier is its old or its new content, and the data file is there unless the carrier
 // is new (the wipe follows the job).
+// `between`, when not empty, is a whole file the carrier may also be after a kill: the
+// converted picture before the data is hidden in it.
 void killRepeatedly(const std::string& carrierName, const Bytes& carrier, std::size_t dataSize,
-                    const std::vector<std::string>& args, int expectedStatus)
+                    const std::vector<std::string>& args, int expectedStatus, const Bytes& between = {})
 {
     Workspace w;
     const Bytes data = mixedData(dataSize, 5);
@@ -192,7 +220,8 @@ void killRepeatedly(const std::string& carrierName, const Bytes& carrier, std::s
         run.wait();
         const Bytes now = readFile(w.at(carrierName));
         const bool isOld = now == carrier, isNew = now == newCarrier;
-        EXPECT_TRUE(isOld || isNew) << "kill " << k << " left a mixture of " << now.size() << " bytes";
+        const bool isBetween = !between.empty() && now == between;
+        EXPECT_TRUE(isOld || isNew || isBetween) << "kill " << k << " left a mixture of " << now.size() << " bytes";
         sawOld += isOld;
         sawNew += isNew;
         if (!isNew) {
@@ -218,9 +247,17 @@ TEST(KilledMidRun, HidingIntoATextCarrier)
 
 TEST(KilledMidRun, ConvertingAPicture)
 {
-    // The data is more than the converted picture holds: the run ends after the conversion.
-    killRepeatedly("picture.bmp", palettePicture(300, 300), 60000,
-                   {"hide", "--convert", "--wipe", "../data.bin", "../picture.bmp"}, 1);
+    // Converted and then hidden into: after a kill the picture is as it was, converted, or
+    // converted and carrying the data, each in full.
+    const Bytes picture = palettePicture(300, 300);
+    killRepeatedly("picture.bmp", picture, 4000, {"hide", "--convert", "--wipe", "../data.bin", "../picture.bmp"}, 0,
+                   convertedPicture(picture));
+}
+
+TEST(KilledMidRun, HidingIntoAPicture)
+{
+    killRepeatedly("picture.bmp", convertedPicture(palettePicture(300, 300)), 8000,
+                   {"hide", "--wipe", "../data.bin", "../picture.bmp"}, 0);
 }
 
 } // namespace

@@ -267,6 +267,7 @@ namespace {
 struct LyingPicture {
     const char* name;
     LyingBmp spec;
+    int message; // rows beyond the file: the samples cannot be found; a lying colour table: conversion fails
 };
 
 void PrintTo(const LyingPicture& c, std::ostream* os)
@@ -292,14 +293,14 @@ LyingBmp withColours(std::uint32_t colorsUsed, std::uint16_t bits)
 }
 
 const LyingPicture kLyingPictures[] = {
-    {"WidthTimesHeightBeyondTheFile", withRows(64, 64)},
-    {"FourBitRowsBeyondTheFile", withRows(1000, 3, 4)},
-    {"HugeWidth", withRows(0x7FFFFFFF, 1, 4)},
-    {"NegativeWidth", withRows(-4, 4)},
-    {"TopDownBeyondTheFile", withRows(4, -64)},
-    {"MostNegativeHeight", withRows(4, INT32_MIN)},
-    {"ColourCountOfFourBillion", withColours(0xFFFFFFFFu, 8)},
-    {"ColourCountBeyondTheBitCount", withColours(300, 4)},
+    {"WidthTimesHeightBeyondTheFile", withRows(64, 64), msg::kCarrierSamplesNotFound},
+    {"FourBitRowsBeyondTheFile", withRows(1000, 3, 4), msg::kCarrierSamplesNotFound},
+    {"HugeWidth", withRows(0x7FFFFFFF, 1, 4), msg::kCarrierSamplesNotFound},
+    {"NegativeWidth", withRows(-4, 4), msg::kCarrierSamplesNotFound},
+    {"TopDownBeyondTheFile", withRows(4, -64), msg::kCarrierSamplesNotFound},
+    {"MostNegativeHeight", withRows(4, INT32_MIN), msg::kCarrierSamplesNotFound},
+    {"ColourCountOfFourBillion", withColours(0xFFFFFFFFu, 8), msg::kBitmapConversionFailed},
+    {"ColourCountBeyondTheBitCount", withColours(300, 4), msg::kBitmapConversionFailed},
 };
 
 class LyingPictureHeader : public ::testing::TestWithParam<LyingPicture> {};
@@ -323,7 +324,7 @@ TEST_P(LyingPictureHeader, ConversionIsRefusedAndNothingChanges)
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.signal, 0) << r.err;
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_TRUE(showsMessage(r.err, msg::kBitmapConversionFailed)) << r.err;
+    EXPECT_TRUE(showsMessage(r.err, GetParam().message)) << r.err;
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
     EXPECT_EQ(changedPaths(before, snapshotOf(work)), std::vector<std::string>{});

@@ -136,14 +136,15 @@ TEST_F(UnhideTest, TheSameBitmapUnderABitmapNameIsIdentified)
     EXPECT_EQ(state().carrierKind, CarrierKind::Bitmap);
 }
 
-TEST_F(UnhideTest, AVefWithoutVefInItsNameIsOfferedAsUnsupported)
+TEST_F(UnhideTest, AVefWithoutVefInItsNameIsKnownByItsTag)
 {
     const std::string vef = encryptedAs("secret.bin", kPassword);
     toUnhideFile();
     fillUnhideFile(vef);
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{1060});
-    EXPECT_EQ(state().carrierKind, CarrierKind::Unsupported);
+    EXPECT_TRUE(messageIds().empty());
+    EXPECT_EQ(active(), page::kUnhide2);
+    EXPECT_EQ(state().carrierKind, CarrierKind::EncryptedFile);
 }
 
 TEST_F(UnhideTest, VefAnywhereInThePathAndTheLetterCaseKept)

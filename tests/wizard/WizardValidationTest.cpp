@@ -196,13 +196,15 @@ TEST_F(ValidationTest, EncryptedNameGetsVefAppendedAndKeepsItsCase)
     EXPECT_GT(state().compressedSize, 0);
 }
 
-TEST_F(ValidationTest, EncryptedNameWithVefAnywhereIsKept)
+// Only the name's own final extension counts: a ".VEF" in a folder's name is no reason to
+// leave the ".vef" off.
+TEST_F(ValidationTest, EncryptedNameGetsVefUnlessItEndsInIt)
 {
     std::filesystem::create_directory(dir.file("my.VEF.dir"));
     toNamePage();
     type("encryptedFileEdit", dir.file("my.VEF.dir/report"));
     next();
-    EXPECT_EQ(state().carrierPath, dir.file("my.VEF.dir/report"));
+    EXPECT_EQ(state().carrierPath, dir.file("my.VEF.dir/report.vef"));
     EXPECT_EQ(active(), page::kHide5);
 }
 
