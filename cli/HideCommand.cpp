@@ -81,7 +81,7 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
     if (const int status = settleCarrier(state, ui); status != kExitDone)
         return status;
     const JobOutcome outcome = runHideJob(state, ui);
-    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+    return allDone(outcome) ? kExitDone : kExitFailed;
 }
 
 // Identification (which keeps the carrier's times across a picture conversion), the
