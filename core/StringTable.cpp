@@ -243,6 +243,18 @@ constexpr Entry kTable[] = {
     {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},
     {1402, "Velmoran could not finish unhiding/decrypting: the restore did not complete, and the file '%s' is "
            "incomplete."},
+
+    {1500, "no sign of hidden data"},
+    {1501, "suspicious"},
+    {1502, "would be flagged"},
+    {1503, "Standard LSB tests: %s"},
+    {1504, "Standard LSB tests: %s (%s)"},
+    {1505, "Standard LSB tests: not measured (this carrier holds no samples the tests can read)"},
+    {1506, "%s %s \u2192 %s in the %s channel"},
+    {1507, "%s %s in the %s channel"},
+    {1508, "lines ending in tabs or spaces %s \u2192 %s"},
+    {1509, "%s of the lines end in tabs or spaces"},
+    {1510, "The detectability check could not read \"%s\"."},
 };
 
 } // namespace

@@ -42,6 +42,7 @@ LayoutResult describePicture(PosixFile& file, std::int64_t fileSize, SampleLayou
     layout.start = dib::readLe32(head.data() + dib::kPixelOffsetField);
     layout.rowFrames = width;
     layout.rowBytes = static_cast<std::int64_t>(dib::rowStride(static_cast<std::uint64_t>(width), bits));
+    layout.topDown = height < 0;
     const std::int64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
     const std::int64_t storedRows = fileSize > layout.start ? (fileSize - layout.start) / layout.rowBytes : 0;
     layout.frames = std::min(rows, storedRows) * width;

@@ -21,6 +21,7 @@ struct SampleLayout {
     std::int64_t frames = 0;    // frames the file holds
     std::int64_t rowFrames = 0; // pictures: frames per row; 0 for a sound
     std::int64_t rowBytes = 0;  // pictures: stored bytes per row, padding included
+    bool topDown = false;       // pictures: the first stored row is the top one
 };
 
 enum class LayoutResult { Done, OpenFailed, NoSamples };
