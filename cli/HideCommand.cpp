@@ -2,6 +2,7 @@
 
 #include "Capacity.h"
 #include "CommandSupport.h"
+#include "Detectability.h"
 #include "FileChecks.h"
 #include "HideCarrier.h"
 #include "JobSequences.h"
@@ -11,6 +12,8 @@
 #include "Paths.h"
 
 #include <CLI/CLI.hpp>
+
+#include <cstdio>
 
 namespace velmoran::cli {
 
@@ -80,7 +83,11 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
 
     if (const int status = settleCarrier(state, ui); status != kExitDone)
         return status;
+    // The carrier as it was, for the line that says how the hide moved the detectors.
+    const DetectabilityReport before = measureDetectability(state);
     const JobOutcome outcome = runHideJob(state, ui);
+    if (outcome.jobDone)
+        std::printf("%s\n", detectabilityChangeLine(before, measureDetectability(state)).c_str());
     return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
 }
 
