@@ -27,9 +27,10 @@ inline constexpr double kChiSquareEven = 0.95;
 inline constexpr double kRsMin = -0.5;
 inline constexpr double kRsMax = 1.5;
 // A text is flagged when at least this share of its lines ends in tabs or spaces,
-// suspicious from the lower share on.
-inline constexpr double kTextFlaggedShare = 0.5;
-inline constexpr double kTextSuspiciousShare = 0.1;
+// suspicious from the lower share on: editors and most programs that write text leave
+// few or no such lines, while a hidden frame puts blanks behind one line per byte.
+inline constexpr double kTextFlaggedShare = 0.25;
+inline constexpr double kTextSuspiciousShare = 0.05;
 
 bool rsUsable(double rs);
 Level judgeChannel(const ChannelFindings& findings);

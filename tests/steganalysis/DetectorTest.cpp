@@ -126,7 +126,9 @@ TEST(TextCarrier, LinesEndingInBlanksAreCountedAndJudged)
         {"one\r\ntwo\r\n", 2, 0, Level::NoSign},
         {"one \r\ntwo\t\r\n", 2, 2, Level::Flagged},
         {"a\tb\nc\n", 2, 0, Level::NoSign},
-        {"x \n\ny", 3, 1, Level::Suspicious},
+        {"x \n\ny", 3, 1, Level::Flagged},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9 \n", 9, 1, Level::Suspicious},
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21 \n", 21, 1, Level::NoSign},
         {"last line \t", 1, 1, Level::Flagged},
     };
     TempDir dir;
