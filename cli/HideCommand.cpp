@@ -83,11 +83,10 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
 
     if (const int status = settleCarrier(state, ui); status != kExitDone)
         return status;
-    // The carrier as it was, for the line that says how the hide moved the detectors.
-    const DetectabilityReport before = measureDetectability(state);
-    const JobOutcome outcome = runHideJob(state, ui);
+    HideDetectability detectability;
+    const JobOutcome outcome = runMeasuredHideJob(state, ui, detectability);
     if (outcome.jobDone)
-        std::printf("%s\n", detectabilityChangeLine(before, measureDetectability(state)).c_str());
+        std::printf("%s\n", detectabilityChangeLine(detectability.before, detectability.after).c_str());
     return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
 }
 

@@ -238,5 +238,11 @@ inline constexpr int kDetectRate = 1507;           // %s measure, %s value, %s c
 inline constexpr int kDetectTextChange = 1508;     // %s share before, %s share after
 inline constexpr int kDetectTextShare = 1509;      // %s share
 inline constexpr int kDetectReadFailed = 1510;     // %s path
+inline constexpr int kDetectDialogTitle = 1511;
+inline constexpr int kDetectDetailsButton = 1512;
+inline constexpr int kDetectPictureBefore = 1513;  // %s channel
+inline constexpr int kDetectPictureAfter = 1514;   // %s channel
+inline constexpr int kDetectPictureHelp = 1515;
+inline constexpr int kDetectTableHeader = 1516;    // the numbers' column heads, separated by tabs
 
 } // namespace velmoran::msg

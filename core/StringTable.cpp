@@ -255,6 +255,14 @@ constexpr Entry kTable[] = {
     {1508, "lines ending in tabs or spaces %s \u2192 %s"},
     {1509, "%s of the lines end in tabs or spaces"},
     {1510, "The detectability check could not read \"%s\"."},
+    {1511, "Detectability"},
+    {1512, "&Details..."},
+    {1513, "Before: lowest bits of the %s channel"},
+    {1514, "After: lowest bits of the %s channel"},
+    {1515, "Each dot is the lowest bit of one pixel in this channel: white for 1, black for 0. In an untouched "
+           "photograph the shapes of the picture show through, at least in its flat or bright parts. Hidden data "
+           "turns them into even noise, and that noise is what the tests measure."},
+    {1516, "channel\tSPA before\tSPA after\tRS before\tRS after\tchi-square p before\tchi-square p after"},
 };
 
 } // namespace

@@ -252,4 +252,35 @@ LsbPicture lsbPlanePicture(const std::string& path, CarrierKind kind, int bits, 
     return picture;
 }
 
+namespace {
+
+std::vector<LsbPicture> picturesOf(const JobState& state, const DetectabilityReport& report)
+{
+    std::vector<LsbPicture> pictures;
+    if (state.carrierKind != CarrierKind::Bitmap || !report.measured())
+        return pictures;
+    for (std::size_t c = 0; c < report.channels.size(); ++c)
+        pictures.push_back(lsbPlanePicture(state.carrierPath, state.carrierKind, state.carrierBits,
+                                           state.carrierHeaderSize, static_cast<int>(c), kDetailPictureSide));
+    return pictures;
+}
+
+} // namespace
+
+JobOutcome runMeasuredHideJob(JobState& state, Services& ui, HideDetectability& detectability)
+{
+    detectability = HideDetectability{};
+    const bool carrier = state.doHide;
+    if (carrier) {
+        detectability.before = measureDetectability(state);
+        detectability.picturesBefore = picturesOf(state, detectability.before);
+    }
+    const JobOutcome outcome = runHideJob(state, ui);
+    if (carrier && outcome.jobDone) {
+        detectability.after = measureDetectability(state);
+        detectability.picturesAfter = picturesOf(state, detectability.after);
+    }
+    return outcome;
+}
+
 } // namespace velmoran

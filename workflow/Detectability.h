@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CarrierKind.h"
+#include "JobSequences.h"
 #include "JobState.h"
+#include "Services.h"
 
 #include <cstdint>
 #include <optional>
@@ -96,5 +98,20 @@ LsbPicture lsbPlanePicture(const std::string& path, CarrierKind kind, int bits, 
 // The channel whose measures moved most between the two reports (the one a hide wrote
 // into); the green channel of a picture when nothing moved.
 int mostChangedChannel(const DetectabilityReport& before, const DetectabilityReport& after);
+
+// The carrier before and after a hide: the measures, and for a picture the lowest-bit
+// plane of every colour channel (at most kDetailPictureSide pixels a side).
+inline constexpr int kDetailPictureSide = 256;
+struct HideDetectability {
+    DetectabilityReport before;
+    DetectabilityReport after;
+    std::vector<LsbPicture> picturesBefore;
+    std::vector<LsbPicture> picturesAfter;
+};
+
+// Hides like runHideJob, and measures the carrier just before the job and after a job
+// that ran to its end (an encrypt-only run measures nothing). The job's outcome is
+// runHideJob's.
+JobOutcome runMeasuredHideJob(JobState& state, Services& ui, HideDetectability& detectability);
 
 } // namespace velmoran
