@@ -144,6 +144,13 @@ private:
         const std::uint8_t* p = bytes_.data();
         std::int32_t* out = samples.data();
         const auto step = static_cast<std::size_t>(layout_.bytesPerFrame);
+        // Bytes, the common case, without the per-sample choice of width.
+        if (sampleBytes_ == 1) {
+            for (std::int64_t f = 0; f < frames; ++f, p += step)
+                for (int c = 0; c < channels_; ++c)
+                    *out++ = p[c];
+            return;
+        }
         for (std::int64_t f = 0; f < frames; ++f, p += step)
             for (int c = 0; c < channels_; ++c)
                 *out++ = sampleAt(p + c * sampleBytes_);

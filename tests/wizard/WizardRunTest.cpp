@@ -10,6 +10,8 @@
 #include "CarrierIdentification.h"
 #include "StringTable.h"
 
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -82,6 +84,7 @@ TEST_F(RunTest, EncryptOnlyWritesAVefAndWipesTheDataFile)
     EXPECT_FALSE(std::filesystem::exists(dataPath)) << "wiped after success";
     EXPECT_FALSE(control<QPushButton>("reviewButton")->isEnabled()) << "no review of a .vef";
     EXPECT_TRUE(control<QPushButton>("exploreButton")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("detailsButton")->isVisible()) << "a .vef is no carrier to measure";
     expectRestores(Carrier{CarrierKind::EncryptedFile, 0, 0}, vef, kPassword);
 }
 
@@ -278,6 +281,34 @@ TEST_F(FinishTest, ExploreAndReviewOpenTheFolderAndTheFile)
     click("exploreButton");
     click("reviewButton");
     EXPECT_EQ(messageIds(), (std::vector<int>{173, 129}));
+}
+
+TEST_F(FinishTest, DetectabilityLineAndDetailsShowTheLowestBitsBeforeAndAfter)
+{
+    toFinishPage();
+    const QLabel* line = control<QLabel>("detectLabel");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Standard LSB tests: would be flagged ("))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().contains(QStringLiteral("\u2192"))) << "before and after";
+
+    QImage before, after;
+    QString verdict;
+    modal().onDialog = [&](QDialog& dialog) {
+        const auto* b = dialog.findChild<QLabel*>(QStringLiteral("pictureBefore"));
+        const auto* a = dialog.findChild<QLabel*>(QStringLiteral("pictureAfter"));
+        verdict = dialog.findChild<QLabel*>(QStringLiteral("verdictLabel"))->text();
+        ASSERT_TRUE(b && a);
+        before = b->pixmap().toImage();
+        after = a->pixmap().toImage();
+    };
+    click("detailsButton");
+    ASSERT_EQ(modal().dialogs.size(), 1u);
+    EXPECT_EQ(modal().dialogs[0], QStringLiteral("Detectability"));
+    EXPECT_EQ(verdict, line->text());
+    // The 200x200 carrier is shown dot for dot; the hide changed its lowest bits.
+    EXPECT_EQ(before.size(), QSize(200, 200));
+    EXPECT_EQ(after.size(), QSize(200, 200));
+    EXPECT_NE(before, after);
 }
 
 TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
