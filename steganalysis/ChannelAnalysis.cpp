@@ -10,7 +10,7 @@ namespace velmoran::steg {
 namespace {
 
 struct ChannelState {
-    explicit ChannelState(int bits) : histogram(bits) {}
+    explicit ChannelState(int bits) : histogram(bits), rs(bits) {}
     PairHistogram histogram;
     SamplePairs pairs;
     RsAnalysis rs;
@@ -30,7 +30,7 @@ AnalysisResult analyzeSamples(SampleSource& source, std::vector<ChannelFindings>
     channels.assign(stride, ChannelFindings{});
     const std::uint64_t frames = std::max<std::uint64_t>(source.frameCount(), 1);
 
-    std::vector<std::int32_t> line;
+    std::vector<std::int32_t> line, channel;
     for (;;) {
         const std::int64_t got = source.readLine(line);
         if (got < 0)
@@ -38,12 +38,15 @@ AnalysisResult analyzeSamples(SampleSource& source, std::vector<ChannelFindings>
         if (got == 0)
             break;
         const auto n = static_cast<std::size_t>(got);
+        channel.resize(n);
         for (std::size_t c = 0; c < stride; ++c) {
             ChannelState& state = states[c];
-            const std::int32_t* first = line.data() + c;
-            state.histogram.add(first, n, stride);
-            state.pairs.addLine(first, n, stride);
-            state.rs.addLine(first, n, stride);
+            // One channel's samples side by side: the detectors' loops run over contiguous memory.
+            for (std::size_t i = 0; i < n; ++i)
+                channel[i] = line[i * stride + c];
+            state.histogram.add(channel.data(), n, 1);
+            state.pairs.addLine(channel.data(), n, 1);
+            state.rs.addLine(channel.data(), n, 1);
             // A line may pass several prefix boundaries: each is measured where it ends.
             const std::uint64_t done = state.histogram.total();
             if (state.nextStep <= kPrefixSteps && done * kPrefixSteps >= frames * state.nextStep) {

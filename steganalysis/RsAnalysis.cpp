@@ -3,7 +3,6 @@
 #include "SamplePairs.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace velmoran::steg {
@@ -16,39 +15,54 @@ constexpr int kAsIs = 0;
 constexpr int kFlipped = 1;
 
 // The roughness of a group: the sum of the absolute differences of its neighbours.
-inline std::int64_t roughness(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d)
+template <typename T> inline T roughness(T a, T b, T c, T d)
 {
-    return std::llabs(b - a) + std::llabs(c - b) + std::llabs(d - c);
+    const auto distance = [](T p, T q) { return p > q ? p - q : q - p; };
+    return distance(a, b) + distance(b, c) + distance(c, d);
 }
 
-inline std::int64_t flipUp(std::int64_t v) { return v ^ 1; }
-inline std::int64_t flipDown(std::int64_t v) { return ((v + 1) ^ 1) - 1; }
+template <typename T> inline T flipUp(T v) { return v ^ 1; }
+template <typename T> inline T flipDown(T v) { return ((v + 1) ^ 1) - 1; }
+
+// Regular and singular counts, indexed [mask][copy].
+struct Counts {
+    std::int64_t regular[2][2] = {};
+    std::int64_t singular[2][2] = {};
+};
+
+template <typename T> void countGroups(const std::int32_t* samples, std::size_t groups, std::size_t stride, Counts& n)
+{
+    const auto classify = [&n](int mask, int copy, T base, T changed) {
+        n.regular[mask][copy] += changed > base;
+        n.singular[mask][copy] += changed < base;
+    };
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::int32_t* p = samples + g * kGroupSize * stride;
+        const T a = p[0], b = p[stride], c = p[2 * stride], d = p[3 * stride];
+        const T base = roughness(a, b, c, d);
+        classify(kPositive, kAsIs, base, roughness(a, flipUp(b), flipUp(c), d));
+        classify(kNegative, kAsIs, base, roughness(a, flipDown(b), flipDown(c), d));
+        const T fa = flipUp(a), fb = flipUp(b), fc = flipUp(c), fd = flipUp(d);
+        const T flippedBase = roughness(fa, fb, fc, fd);
+        classify(kPositive, kFlipped, flippedBase, roughness(fa, b, c, fd));
+        classify(kNegative, kFlipped, flippedBase, roughness(fa, flipDown(fb), flipDown(fc), fd));
+    }
+}
 
 } // namespace
 
 void RsAnalysis::addLine(const std::int32_t* samples, std::size_t count, std::size_t stride)
 {
-    std::int64_t regular[2][2] = {}, singular[2][2] = {};
-    const auto classify = [&](int mask, int copy, std::int64_t base, std::int64_t changed) {
-        regular[mask][copy] += changed > base;
-        singular[mask][copy] += changed < base;
-    };
+    Counts n;
     const std::size_t groups = count / kGroupSize;
-    for (std::size_t g = 0; g < groups; ++g) {
-        const std::int32_t* p = samples + g * kGroupSize * stride;
-        const std::int64_t a = p[0], b = p[stride], c = p[2 * stride], d = p[3 * stride];
-        const std::int64_t base = roughness(a, b, c, d);
-        classify(kPositive, kAsIs, base, roughness(a, flipUp(b), flipUp(c), d));
-        classify(kNegative, kAsIs, base, roughness(a, flipDown(b), flipDown(c), d));
-        const std::int64_t fa = flipUp(a), fb = flipUp(b), fc = flipUp(c), fd = flipUp(d);
-        const std::int64_t flippedBase = roughness(fa, fb, fc, fd);
-        classify(kPositive, kFlipped, flippedBase, roughness(fa, b, c, fd));
-        classify(kNegative, kFlipped, flippedBase, roughness(fa, flipDown(fb), flipDown(fc), fd));
-    }
+    if (wide_)
+        countGroups<std::int64_t>(samples, groups, stride, n);
+    else
+        countGroups<std::int32_t>(samples, groups, stride, n);
     for (int m = 0; m < 2; ++m)
         for (int k = 0; k < 2; ++k) {
-            regular_[m][k] += regular[m][k];
-            singular_[m][k] += singular[m][k];
+            regular_[m][k] += n.regular[m][k];
+            singular_[m][k] += n.singular[m][k];
         }
     groups_ += groups;
 }

@@ -13,6 +13,9 @@ namespace velmoran::steg {
 // flipped give a quadratic whose root yields the embedding rate.
 class RsAnalysis {
 public:
+    // Samples of up to 16 bits are worked on in 32-bit arithmetic, wider ones in 64-bit.
+    explicit RsAnalysis(int sampleBits = 8) : wide_(sampleBits > 16) {}
+
     void addLine(const std::int32_t* samples, std::size_t count, std::size_t stride);
     std::uint64_t groups() const { return groups_; }
     // The estimated embedding rate; NaN without any group.
@@ -24,6 +27,7 @@ private:
     std::int64_t regular_[2][2] = {};
     std::int64_t singular_[2][2] = {};
     std::uint64_t groups_ = 0;
+    bool wide_;
 };
 
 } // namespace velmoran::steg

@@ -1,5 +1,6 @@
 #include "SamplePairs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,23 +10,21 @@ void SamplePairs::addLine(const std::int32_t* samples, std::size_t count, std::s
 {
     if (count < 2)
         return;
+    // Counted without branches and without differences (which could overflow 32-bit
+    // samples): neighbouring samples of a photograph make any branch on them a coin toss
+    // for the processor. Two samples differ only in the lowest bit when their upper bits
+    // agree and they are not equal.
     std::uint64_t x = 0, y = 0, equal = 0, close = 0;
-    std::int32_t u = samples[0];
     for (std::size_t i = 1; i < count; ++i) {
+        const std::int32_t u = samples[(i - 1) * stride];
         const std::int32_t v = samples[i * stride];
-        const std::int64_t difference = static_cast<std::int64_t>(v) - u;
-        if (difference == 0) {
-            ++equal;
-        } else if (difference & 1) {
-            const std::int32_t smaller = difference > 0 ? u : v;
-            if (smaller & 1) {
-                ++x;
-            } else {
-                ++y;
-                close += (difference == 1 || difference == -1) ? 1 : 0;
-            }
-        }
-        u = v;
+        const auto odd = static_cast<std::uint32_t>((u ^ v) & 1);
+        const auto smallerOdd = static_cast<std::uint32_t>(std::min(u, v) & 1);
+        const std::uint32_t same = u == v;
+        equal += same;
+        x += odd & smallerOdd;
+        y += odd & (smallerOdd ^ 1);
+        close += static_cast<std::uint32_t>((u >> 1) == (v >> 1)) & (same ^ 1);
     }
     x_ += x;
     y_ += y;
