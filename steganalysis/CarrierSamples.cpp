@@ -13,6 +13,9 @@ namespace {
 // A sound is handed over in lines of this many frames, and so is a longer picture row:
 // the line buffer stays small whatever the file holds.
 constexpr std::int64_t kMaxLineFrames = 65536;
+// Each channel has its own counters and value histogram: a header that claims more
+// channels than any real sound has describes no samples worth judging.
+constexpr int kMaxChannels = 32;
 
 constexpr std::size_t kRiffHeaderSize = 12;
 constexpr std::size_t kChunkHeaderSize = 8;
@@ -85,6 +88,8 @@ LayoutResult describeStream(PosixFile& file, std::int64_t fileSize, const Carrie
         channels = 1;
         start = carrier.headerSize;
     }
+    if (channels > kMaxChannels)
+        return LayoutResult::NoSamples;
     layout.sampleBits = bits;
     layout.bytesPerFrame = channels * bits / 8;
     layout.start = start;

@@ -193,6 +193,11 @@ TEST(CarrierSamples, WaveChannelsAndSampleStartComeFromItsChunks)
     const auto source = openSamples(path, layout);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(readAll(*source), std::vector<std::int32_t>(std::begin(values), std::end(values)));
+
+    // A header that claims 65535 channels would cost a histogram each: nothing to judge.
+    put(wav, 36, 65535, 2);
+    writeFile(path, wav);
+    EXPECT_EQ(describeSamples(path, carrier, layout), LayoutResult::NoSamples);
 }
 
 // A 5x2 24-bit picture: rows of 15 bytes padded to 16, stored top down.
