@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -54,6 +55,10 @@ CMyPropertySheet::CMyPropertySheet(const QString& title, QWidget* parent) : QDia
     connect(help_, &QPushButton::clicked, this, &CMyPropertySheet::pressHelp);
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
     connect(f1, &QShortcut::activated, this, &CMyPropertySheet::pressHelp);
+    // "< &Back" shares its letter with "&Browse..." and "&Backup carrier file" on some pages,
+    // where Alt+B only moves between them; Alt+Left goes back on every page, as in browsers.
+    auto* altLeft = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Left), this);
+    connect(altLeft, &QShortcut::activated, this, &CMyPropertySheet::pressBack);
 }
 
 void CMyPropertySheet::addPage(CPropertyPage* page)
@@ -88,7 +93,31 @@ bool CMyPropertySheet::setActivePage(int index)
     activeIndex_ = index;
     stack_->setCurrentIndex(index);
     target->onSetActive();
+    focusActivePage();
     return true;
+}
+
+void CMyPropertySheet::focusActivePage()
+{
+    CPropertyPage* current = activePage();
+    if (!current)
+        return;
+    // Whatever had the keyboard before (a button of the row, a control of the page left),
+    // typing now goes to the page's first field; a field's old text is selected, as Tab does.
+    if (QWidget* input = current->firstInput()) {
+        input->setFocus(Qt::TabFocusReason);
+        // The field may have had the focus already, before the page put its text in.
+        if (auto* edit = qobject_cast<QLineEdit*>(input))
+            edit->selectAll();
+        return;
+    }
+    for (QPushButton* b : {next_, finish_}) {
+        if (b->isVisibleTo(this) && b->isEnabled() && b->isDefault()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    current->setFocus(Qt::OtherFocusReason);
 }
 
 void CMyPropertySheet::showEvent(QShowEvent* event)

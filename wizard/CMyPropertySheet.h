@@ -72,6 +72,8 @@ protected:
 
 private:
     void move(int result, int direction);
+    // Gives the keyboard to the active page's first input, else to the button Enter presses.
+    void focusActivePage();
 
     QStackedWidget* stack_ = nullptr;
     QPushButton* back_ = nullptr;
