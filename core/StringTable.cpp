@@ -243,6 +243,9 @@ constexpr Entry kTable[] = {
     {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},
     {1402, "Velmoran could not finish unhiding/decrypting: the restore did not complete, and the file '%s' is "
            "incomplete."},
+
+    {1420, "No mail program can be started: the command xdg-email was not found. It comes with the package "
+           "xdg-utils."},
 };
 
 } // namespace
