@@ -74,5 +74,41 @@ TEST_F(LayoutTest, AnUnhideSummaryWithLongNamesFitsOnTheScreen)
     expectFits("restore name page after Back");
 }
 
+TEST_F(LayoutTest, EveryPageOfAHideRunShowsItsTextsWhole)
+{
+    const std::string raw = dir.file("blob.raw");
+    std::vector<std::uint8_t> bytes(200000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    writeFile(raw, bytes);
+    start();
+    expectFits("start page");
+    next();
+    expectFits("data page");
+    fillDataFile(dataPath, true, true);
+    next();
+    expectFits("password page");
+    fillPassword("violet ladder 7", "violet ladder 7");
+    next();
+    expectFits("carrier page");
+    fillCarrier(raw);
+    modal().answers = {Answer::Yes};
+    next();
+    ASSERT_EQ(active(), page::kHide4);
+    expectFits("unsupported carrier page");
+    type("headerSizeEdit", "44");
+    next();
+    expectFits("summary");
+    next();
+    ASSERT_EQ(active(), page::kHideDoing);
+    expectFits("progress page");
+    next();
+    ASSERT_EQ(active(), page::kHide6);
+    QCoreApplication::processEvents();
+    const QRect screen = sheet().screen()->availableGeometry();
+    EXPECT_LE(sheet().frameGeometry().width(), screen.width());
+    EXPECT_TRUE(sheet().finishButton()->isVisible());
+}
+
 } // namespace
 } // namespace velmoran::test
