@@ -40,8 +40,8 @@ AboutBox::AboutBox(CWizardApp& app) : app_(app), form_(std::make_unique<Ui::Abou
     setWindowTitle(fromStd(loadString(msg::kAboutCaption)));
     form_->pictureLabel->setPixmap(QPixmap::fromImage(loadPageBitmap(bitmap::kAbout)));
     versionText_ = QString::fromStdString(formatMessage(msg::kAboutVersion, kMajorVersion, kMinorVersion, ""));
-    buildText_ = QString::fromStdString(
-        formatMessage(msg::kAboutBuiltOn, buildDate().toStdString(), buildTime().toStdString()));
+    buildText_ =
+        QString::fromStdString(formatMessage(msg::kAboutBuiltOn, buildDate().toStdString(), buildTime().toStdString()));
     // The build line begins with ", built on": it goes on from the version line, in one label.
     form_->versionLabel->setText(versionText_ + buildText_);
     QFont caption = form_->versionLabel->font();

@@ -49,7 +49,8 @@ void HelpWindow::placeBeside(const QWidget& wizard)
     const QRect free = screen->availableGeometry();
     // The frame's size is known once the window has been shown; until then it is estimated from the wizard's.
     const QSize frame = wizard.frameGeometry().size() - wizard.size();
-    const QSize wanted(std::min(width(), free.width() - frame.width()), std::min(height(), free.height() - frame.height()));
+    const QSize wanted(std::min(width(), free.width() - frame.width()),
+                       std::min(height(), free.height() - frame.height()));
     resize(wanted);
     move(besideRect(wizard.frameGeometry(), wanted + frame, free).topLeft());
 }

@@ -84,7 +84,8 @@ public:
     {
         const int before = active();
         key(k, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return active() != before; }, 2000)) << "Alt+" << char(k) << " left the page as it was";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return active() != before; }, 2000))
+            << "Alt+" << char(k) << " left the page as it was";
     }
     void go(Way way)
     {
@@ -247,7 +248,8 @@ public:
 
     std::string rawHidden()
     {
-        return hiddenIn("raw-given.raw", readFile(rawPath), Carrier{CarrierKind::Unsupported, 8, kRawHeader}, kPassword);
+        return hiddenIn("raw-given.raw", readFile(rawPath), Carrier{CarrierKind::Unsupported, 8, kRawHeader},
+                        kPassword);
     }
 
     // What is typed on each page, and the proof that Enter took it.
@@ -378,8 +380,8 @@ std::vector<Case> allCases()
             cases.push_back({t, Way::AltB});
     }
     // Pages that open first: the start page, and the unhide file page after a command line.
-    cases.push_back({{"StartPage", page::kMain, &KeyboardTest::atStart, nullptr, false, &KeyboardTest::takeChoice},
-                     Way::Start});
+    cases.push_back(
+        {{"StartPage", page::kMain, &KeyboardTest::atStart, nullptr, false, &KeyboardTest::takeChoice}, Way::Start});
     cases.push_back({{"UnhideFilePageFromCommandLine", page::kUnhide1, &KeyboardTest::atCommandLine, nullptr, false,
                       &KeyboardTest::takeUnhideFile},
                      Way::Start});

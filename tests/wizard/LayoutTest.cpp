@@ -25,7 +25,8 @@ protected:
         const QRect screen = sheet().screen()->availableGeometry();
         EXPECT_LE(sheet().frameGeometry().width(), screen.width());
         EXPECT_LE(sheet().frameGeometry().height(), screen.height());
-        for (QPushButton* b : {sheet().backButton(), sheet().nextButton(), sheet().cancelButton(), sheet().helpButton()}) {
+        for (QPushButton* b :
+             {sheet().backButton(), sheet().nextButton(), sheet().cancelButton(), sheet().helpButton()}) {
             EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
             const QRect inSheet(b->mapTo(&sheet(), QPoint(0, 0)), b->size());
             EXPECT_TRUE(sheet().rect().contains(inSheet)) << b->text().toStdString();
