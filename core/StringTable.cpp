@@ -263,6 +263,8 @@ constexpr Entry kTable[] = {
            "photograph the shapes of the picture show through, at least in its flat or bright parts. Hidden data "
            "turns them into even noise, and that noise is what the tests measure."},
     {1516, "channel\tSPA before\tSPA after\tRS before\tRS after\tchi-square p before\tchi-square p after"},
+    {1420, "No mail program can be started: the command xdg-email was not found. It comes with the package "
+           "xdg-utils."},
 };
 
 } // namespace
