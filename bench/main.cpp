@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 void runCarrierBenchmarks(bool quick);
+void runDetectabilityBenchmarks(bool quick);
+bool checkPicture(const std::string& path);
 
 namespace fs = std::filesystem;
 using namespace velmoran;
@@ -60,19 +62,13 @@ JobState hideState(const std::string& data, const std::string& carrier, CarrierK
 
 const char* kPassword = "benchmark password";
 
-int hide(const std::string& data, const std::string& carrier, CarrierKind kind, int bits, std::int64_t header,
+bool hide(const std::string& data, const std::string& carrier, CarrierKind kind, int bits, std::int64_t header,
          std::int64_t carrierSize)
 {
     JobState state = hideState(data, carrier, kind, bits, header, carrierSize);
     bench::QuietServices ui;
-    switch (kind) {
-    case CarrierKind::EncryptedFile:
-        return encryptToFile(state, ui, carrier, data, kPassword);
-    case CarrierKind::Text:
-        return hideInTextCarrier(state, ui, carrier, data, kPassword);
-    default:
-        return hideInBinaryCarrier(state, ui, carrier, data, kPassword);
-    }
+    state.password = kPassword;
+    return runHideJobFor(hideRequestFor(state), state.cipher, ui) == JobResult::Done;
 }
 
 bool unhide(const std::string& source, CarrierKind kind, int bits, std::int64_t header, const std::string& out)
@@ -120,7 +116,7 @@ void sampleCarrierRatios(const Scratch& s, std::uint64_t payloadSize, std::uint3
     const auto size = static_cast<std::int64_t>(fs::file_size(picture));
     const auto nothing = [] {};
     const double job = fastest(runs, nothing, [&] {
-        check(hide(payload, picture, CarrierKind::Bitmap, 24, 64, size) == 1, "hideInBinaryCarrier");
+        check(hide(payload, picture, CarrierKind::Bitmap, 24, 64, size), "hideInBinaryCarrier");
     });
     const double floorHide = fastest(runs, nothing, [&] { floorwork::hideInSamples(payload, picture, 64, 24); });
     char label[96];
@@ -145,7 +141,7 @@ void vefRatios(const Scratch& s, std::uint64_t size, int runs)
     bench::writeMixedFile(data, size, 2);
     const auto nothing = [] {};
     const double job = fastest(runs, nothing, [&] {
-        check(hide(data, vef, CarrierKind::EncryptedFile, 0, 0, 0) == 1, "encryptToFile");
+        check(hide(data, vef, CarrierKind::EncryptedFile, 0, 0, 0), "encryptToFile");
     });
     const double floorEncrypt = fastest(runs, nothing, [&] { floorwork::encrypt(data, s.file("floor.vef")); });
     char label[96];
@@ -167,7 +163,7 @@ void textRatios(const Scratch& s, std::uint64_t payloadSize, std::uint64_t lines
     bench::writeText(original, lines);
     const auto restore = [&] { fs::copy_file(original, text, fs::copy_options::overwrite_existing); };
     const double job = fastest(runs, restore, [&] {
-        check(hide(payload, text, CarrierKind::Text, 0, 0, static_cast<std::int64_t>(lines)) == 1,
+        check(hide(payload, text, CarrierKind::Text, 0, 0, static_cast<std::int64_t>(lines)),
               "hideInTextCarrier");
     });
     const double floorHide =
@@ -178,7 +174,7 @@ void textRatios(const Scratch& s, std::uint64_t payloadSize, std::uint64_t lines
     report(label, job, floorHide);
 
     restore();
-    check(hide(payload, text, CarrierKind::Text, 0, 0, static_cast<std::int64_t>(lines)) == 1, "hideInTextCarrier");
+    check(hide(payload, text, CarrierKind::Text, 0, 0, static_cast<std::int64_t>(lines)), "hideInTextCarrier");
     const auto compressed = floorwork::compressPayload(payload);
     const double jobUnhide =
         fastest(runs, [] {}, [&] { check(unhide(text, CarrierKind::Text, 0, 0, out), "unhideFromTextCarrier"); });
@@ -196,12 +192,17 @@ int measureOne(int argc, char** argv)
     bench::writeMixedFile(data, dataSize, 4);
     bool ok = false;
     if (what == "encrypt") {
-        ok = hide(data, s.file("data.vef"), CarrierKind::EncryptedFile, 0, 0, 0) == 1;
+        ok = hide(data, s.file("data.vef"), CarrierKind::EncryptedFile, 0, 0, 0);
     } else if (what == "hide" && argc > 4) {
         const std::string picture = s.file("picture.bmp");
         const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
         bench::writeBitmap24(picture, 4000, height);
-        ok = hide(data, picture, CarrierKind::Bitmap, 24, 64, static_cast<std::int64_t>(fs::file_size(picture))) == 1;
+        ok = hide(data, picture, CarrierKind::Bitmap, 24, 64, static_cast<std::int64_t>(fs::file_size(picture)));
+    } else if (what == "check" && argc > 4) {
+        const std::string picture = s.file("picture.bmp");
+        const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
+        bench::writeBitmap24(picture, 4000, height);
+        ok = checkPicture(picture);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -236,6 +237,7 @@ void memoryFigures()
         {"encrypt 1 MB / 64 MB", {"--measure", "encrypt", "1048576"}, {"--measure", "encrypt", "67108864"}},
         {"hide 1 MB in 48 MB / 480 MB BMP", {"--measure", "hide", "1048576", "4000"},
          {"--measure", "hide", "1048576", "40000"}},
+        {"check a 48 MB / 480 MB BMP", {"--measure", "check", "1", "4000"}, {"--measure", "check", "1", "40000"}},
     };
     std::printf("\npeak memory, one process per size (limit: within 2 MB of each other)\n");
     for (const auto& p : pairs) {
@@ -269,6 +271,7 @@ int main(int argc, char** argv)
         memoryFigures();
     }
     runCarrierBenchmarks(quick);
+    runDetectabilityBenchmarks(quick);
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "CarrierAnalysis.h"
 
+#include "Ascii.h"
+#include "ByteOrder.h"
 #include "DibFormat.h"
-#include "PosixFile.h"
+#include "File.h"
 #include "SampleRanges.h"
+#include "SampleWidths.h"
 #include "TextCarrier.h"
 
 #include <algorithm>
@@ -38,12 +41,6 @@ constexpr unsigned kBitmapMinBits = 4;
 constexpr std::int64_t kBitmapBaseHeader = 64;
 constexpr std::int64_t kBitmapEntryBytes = 4;
 
-// The sample widths the embedding can use: one payload bit in the first byte of each sample.
-bool isSampleWidth(unsigned bits)
-{
-    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
 std::int64_t bitmapHeaderSize(unsigned bits)
 {
     if (bits == 24)
@@ -51,28 +48,24 @@ std::int64_t bitmapHeaderSize(unsigned bits)
     return kBitmapBaseHeader + kBitmapEntryBytes * (std::int64_t{1} << (bits % 32));
 }
 
-// The extension of the file's own name, after its last dot, in upper case; empty without one.
-std::string finalExtension(std::string_view path)
+// The extension of the file's own name, after its last dot; empty without one.
+std::string_view finalExtension(std::string_view path)
 {
     const std::string_view name = path.substr(path.find_last_of('/') + 1);
     const auto dot = name.find_last_of('.');
     if (dot == std::string_view::npos)
         return {};
-    std::string ext(name.substr(dot + 1));
-    for (char& c : ext)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return ext;
+    return name.substr(dot + 1);
 }
 
 CarrierKind kindByExtension(std::string_view path)
 {
-    const std::string ext = finalExtension(path);
-    if (ext == "VOC")
+    const std::string_view ext = finalExtension(path);
+    if (equalsIgnoringAsciiCase(ext, "voc"))
         return CarrierKind::Voc;
-    if (ext == "WAV")
+    if (equalsIgnoringAsciiCase(ext, "wav"))
         return CarrierKind::Wav;
-    if (ext == "BMP" || ext == "DIB")
+    if (equalsIgnoringAsciiCase(ext, "bmp") || equalsIgnoringAsciiCase(ext, "dib"))
         return CarrierKind::Bitmap;
     return CarrierKind::None;
 }
@@ -98,7 +91,7 @@ CarrierKind kindBySignature(const std::array<std::uint8_t, kIdentifyBytes>& head
 // A 16-bit field whose high byte is set describes a width no carrier has.
 unsigned fieldValue(const std::array<std::uint8_t, kIdentifyBytes>& head, std::size_t offset)
 {
-    return head[offset] | (head[offset + 1] << 8);
+    return readLe16(head.data() + offset);
 }
 
 // Where hiding goes: the file's own sample runs, from the kind's fixed offset on where they
@@ -115,7 +108,7 @@ CarrierVerdict placeSamples(const SampleRanges& found, CarrierDescriptor& d, std
     return whenFound;
 }
 
-CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& head, PosixFile& file,
+CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& head, File& file,
                              CarrierDescriptor& d)
 {
     d.kind = CarrierKind::Bitmap;
@@ -133,7 +126,7 @@ CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& hea
         return CarrierVerdict::BitmapTooFewBits;
     // A 4-bit picture is kept as it is only on the unhide side, where its samples are read
     // but can hold no frame; every other width the embedding cannot use is refused.
-    if (bits != 4 && !isSampleWidth(bits))
+    if (bits != 4 && !isSampleWidth(static_cast<int>(bits)))
         return CarrierVerdict::BadBitmap;
     d.headerSize = bitmapHeaderSize(bits);
     const CarrierVerdict verdict = bits == 4   ? CarrierVerdict::Bitmap4Bit
@@ -157,10 +150,10 @@ std::int64_t convertedPictureCapacity(std::int64_t width, std::int64_t height)
     return room > 0 ? room / kConvertedBits : 0;
 }
 
-CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
+CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
 {
     std::array<std::uint8_t, kIdentifyBytes> head{};
-    PosixFile file = PosixFile::openForReading(path);
+    File file = File::openForReading(path);
     if (!file.isOpen())
         return CarrierVerdict::OpenFailed;
     d.size = file.size();
@@ -172,11 +165,11 @@ CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
     if (got < static_cast<std::int64_t>(head.size()))
         return CarrierVerdict::NotRecognized;
 
-    if (IsTextFile(path)) {
+    if (isTextFile(path)) {
         d.kind = CarrierKind::Text;
         d.bitsPerSample = 0;
         d.headerSize = 0;
-        const TextLineScan scan = ScanTextLines(path);
+        const TextLineScan scan = scanTextLines(path);
         d.size = scan.lineCount;
         d.longestLine = scan.longestLine;
         return CarrierVerdict::Accepted;

@@ -8,12 +8,12 @@
 
 namespace velmoran {
 
-// Where a carrier's samples lie, as AnalyzeCarrierFile finds it.
+// Where a carrier's samples lie, as analyzeCarrierFile finds it.
 struct CarrierDescriptor {
     std::uint8_t bitsPerSample = 0; // one payload bit per sample; 0 selects the text mode
     CarrierKind kind = CarrierKind::None;
     std::int64_t size = 0;        // file length in bytes; for a text carrier its line count
-    std::int64_t longestLine = 0; // text carriers: the longest line as ScanTextLines measures it
+    std::int64_t longestLine = 0; // text carriers: the longest line as scanTextLines measures it
     std::int64_t headerSize = 0;  // the kind's fixed offset of the first sample, where earlier programs hid
     // Where the samples lie by the file's own headers, starting no earlier than headerSize:
     // hiding changes these runs only, and reading looks here first.
@@ -41,7 +41,7 @@ enum class CarrierVerdict {
 // own name (".voc", ".wav", ".bmp", ".dib" in any letter case; the folders it lies in do
 // not count) together with the first byte of that kind's signature. The path itself is
 // left as it is: on Linux its letter case names the file.
-CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& descriptor);
+CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& descriptor);
 
 // The frame bytes a picture of this width and height takes once converted to 24 bits (54
 // bytes of headers, then the rows), where hiding starts at the 24-bit picture's offset.

@@ -2,9 +2,9 @@
 
 #include "CarrierAnalysis.h"
 #include "DibImage.h"
+#include "File.h"
 #include "MessageIds.h"
 #include "Messages.h"
-#include "PosixFile.h"
 #include "TextCarrier.h"
 
 namespace velmoran {
@@ -37,9 +37,9 @@ bool refuse(Services& ui, int id)
 bool settleBeforeConversion(const std::string& path, ConversionSteps& steps)
 {
     DibImage headers;
-    PosixFile file = PosixFile::openForReading(path);
+    File file = File::openForReading(path);
     // A picture whose headers cannot be read is left to the conversion, which reports it.
-    if (!file.isOpen() || !headers.ReadDibHeader(file))
+    if (!file.isOpen() || !headers.readDibHeader(file))
         return steps.beforeConversion();
     return steps.convertedPictureFits(convertedPictureCapacity(headers.width(), headers.height())) &&
            steps.beforeConversion();
@@ -60,22 +60,22 @@ bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding, Conve
     if (result != ConvertResult::Done)
         return refuse(ui, msg::kBitmapConversionFailed);
     // The file is now a 24-bit picture, which identification accepts as it is.
-    return IdentifyAndHandleCarrierFile(state, ui, unhiding, steps);
+    return identifyAndHandleCarrierFile(state, ui, unhiding, steps);
 }
 
 } // namespace
 
-bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding, ConversionSteps* steps)
+bool identifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding, ConversionSteps* steps)
 {
     WaitCursor wait(ui);
     CarrierDescriptor d;
     CarrierVerdict verdict = CarrierVerdict::OpenFailed;
-    if (IsTextFile(state.carrierPath)) {
+    if (isTextFile(state.carrierPath)) {
         // Scanning the lines of a long text takes a while.
         PleaseWait box(ui, loadString(msg::kAnalyzingCarrier));
-        verdict = AnalyzeCarrierFile(state.carrierPath, d);
+        verdict = analyzeCarrierFile(state.carrierPath, d);
     } else {
-        verdict = AnalyzeCarrierFile(state.carrierPath, d);
+        verdict = analyzeCarrierFile(state.carrierPath, d);
     }
 
     switch (verdict) {

@@ -30,6 +30,6 @@ public:
 // samples cannot be found is refused for hiding; for unhiding it is read from the kind's
 // fixed offset, where earlier programs hid (over its headers too). `steps`, when given, is
 // asked before a conversion rewrites the picture.
-bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding, ConversionSteps* steps = nullptr);
+bool identifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding, ConversionSteps* steps = nullptr);
 
 } // namespace velmoran

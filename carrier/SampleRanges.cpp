@@ -1,7 +1,9 @@
 #include "SampleRanges.h"
 
+#include "ByteOrder.h"
 #include "DibFormat.h"
-#include "PosixFile.h"
+#include "File.h"
+#include "SampleWidths.h"
 
 #include <array>
 #include <cstring>
@@ -9,12 +11,9 @@
 namespace velmoran {
 namespace {
 
-using dib::readLe16;
-using dib::readLe32;
-
 // Reads exactly `n` bytes at `offset`: 1 when they were there, 0 when the file ends first,
 // -1 when it could not be read.
-int readExactly(PosixFile& file, std::int64_t offset, std::uint8_t* out, std::size_t n)
+int readExactly(File& file, std::int64_t offset, std::uint8_t* out, std::size_t n)
 {
     if (!file.seek(offset))
         return -1;
@@ -29,11 +28,6 @@ SampleRanges outcome(SampleSearch result)
     SampleRanges ranges;
     ranges.result = result;
     return ranges;
-}
-
-bool isSampleWidth(unsigned bits)
-{
-    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
 // Bitmap: the info header follows the 14-byte file header; its first field is its size.
@@ -65,7 +59,7 @@ constexpr std::uint16_t kVocCodecPcm16 = 4;
 
 } // namespace
 
-SampleRanges bitmapSampleRanges(PosixFile& file, std::int64_t fileSize)
+SampleRanges bitmapSampleRanges(File& file, std::int64_t fileSize)
 {
     std::array<std::uint8_t, kBitmapHeadBytes> head{};
     const int got = readExactly(file, 0, head.data(), dib::kFileHeaderSize + dib::kCoreHeaderSize);
@@ -107,7 +101,7 @@ SampleRanges bitmapSampleRanges(PosixFile& file, std::int64_t fileSize)
     return ranges;
 }
 
-SampleRanges waveSampleRanges(PosixFile& file, std::int64_t fileSize)
+SampleRanges waveSampleRanges(File& file, std::int64_t fileSize)
 {
     std::array<std::uint8_t, kRiffHeaderBytes> riff{};
     const int got = readExactly(file, 0, riff.data(), riff.size());
@@ -147,7 +141,7 @@ SampleRanges waveSampleRanges(PosixFile& file, std::int64_t fileSize)
     }
     if (!haveData)
         return outcome(SampleSearch::NotFound);
-    if (!haveFormat || !isSampleWidth(bits))
+    if (!haveFormat || !isSampleWidth(static_cast<int>(bits)))
         return outcome(SampleSearch::NoWidth);
     SampleRanges ranges;
     ranges.result = SampleSearch::Found;
@@ -155,7 +149,7 @@ SampleRanges waveSampleRanges(PosixFile& file, std::int64_t fileSize)
     return ranges;
 }
 
-SampleRanges voiceSampleRanges(PosixFile& file, std::int64_t fileSize)
+SampleRanges voiceSampleRanges(File& file, std::int64_t fileSize)
 {
     std::array<std::uint8_t, kVocSignature.size() + 2> head{};
     const int got = readExactly(file, 0, head.data(), head.size());

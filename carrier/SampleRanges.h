@@ -6,7 +6,7 @@
 
 namespace velmoran {
 
-class PosixFile;
+class File;
 
 // Where the samples of a picture or sound file lie, read from the file's own headers: the
 // bitmap's pixel rows, the wave file's "data" chunk, the voice file's sound-data blocks.
@@ -26,16 +26,16 @@ struct SampleRanges {
 // The pixel rows of a BMP with its 14-byte file header: from the pixel-data offset over
 // |height| rows of whole 32-bit words. Works for the 12-byte core header and every info
 // header of 40 bytes or more.
-SampleRanges bitmapSampleRanges(PosixFile& file, std::int64_t fileSize);
+SampleRanges bitmapSampleRanges(File& file, std::int64_t fileSize);
 
 // The payload of the "data" chunk of a RIFF/WAVE file, whatever chunks come before or after
 // it, with the width from its "fmt " chunk.
-SampleRanges waveSampleRanges(PosixFile& file, std::int64_t fileSize);
+SampleRanges waveSampleRanges(File& file, std::int64_t fileSize);
 
 // The samples of a Creative voice file's sound-data blocks (new sound data, sound data and
 // their continuations) of plain PCM in the width of the first one; the blocks' own headers,
 // and every other block, are left out.
-SampleRanges voiceSampleRanges(PosixFile& file, std::int64_t fileSize);
+SampleRanges voiceSampleRanges(File& file, std::int64_t fileSize);
 
 // Moves the start of the layout to `from` where its runs begin earlier, dropping what lies
 // before. With `sampleBytes` above 1 the new start is moved on to the next sample boundary

@@ -2,6 +2,7 @@
 
 #include "Capacity.h"
 #include "CommandSupport.h"
+#include "Detectability.h"
 #include "FileChecks.h"
 #include "HideCarrier.h"
 #include "JobSequences.h"
@@ -11,6 +12,8 @@
 #include "Paths.h"
 
 #include <CLI/CLI.hpp>
+
+#include <cstdio>
 
 namespace velmoran::cli {
 
@@ -84,8 +87,11 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
 
     if (const int status = settleCarrier(state, ui); status != kExitDone)
         return status;
-    const JobOutcome outcome = runHideJob(state, ui, BackupFailure::Stop);
-    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+    HideDetectability detectability;
+    const JobOutcome outcome = runMeasuredHideJob(state, ui, detectability, BackupFailure::Stop);
+    if (outcome.jobDone)
+        std::printf("%s\n", detectabilityChangeLine(detectability.before, detectability.after).c_str());
+    return allDone(outcome) ? kExitDone : kExitFailed;
 }
 
 // Identification (which keeps the carrier's times across a picture conversion), the

@@ -1,5 +1,6 @@
 #include "Cipher.h"
 #include "Embedding.h"
+#include "FileSystem.h"
 #include "FormatConstants.h"
 #include "FrameWriter.h"
 #include "HideJobs.h"
@@ -7,8 +8,9 @@
 #include "Messages.h"
 #include "Paths.h"
 #include "Progress.h"
+#include "ReplacementFile.h"
 #include "SampleStream.h"
-#include "TempFile.h"
+#include "SampleWidths.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -129,93 +131,94 @@ bool roomFor(const File& file, std::int64_t bytes)
 }
 
 // Hides into `carrier` (the carrier itself, or its new copy), from its sample runs.
-int hideInto(JobState& state, Services& ui, File& carrier, const std::string& targetPath,
-             const std::string& dataPath, const std::string& password, DataFile& data)
+bool hideInto(const HideRequest& request, CipherState& cipher, Services& ui, File& carrier, DataFile& data)
 {
-    const SampleLayout layout = hidingLayout(state, carrier.size());
+    const SampleLayout layout = hidingLayout(request.carrierSamples, static_cast<std::uint8_t>(request.carrierBits),
+                                             request.carrierHeaderSize, carrier.size());
     const int bits = layout.bits;
-    if (!isSampleWidth(bits) || state.carrierHeaderSize < 0) {
+    if (!isSampleWidth(bits) || request.carrierHeaderSize < 0) {
         ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
-        return 0;
+        return false;
     }
     SampleStream samples(carrier, layout);
-    SampleSink sink(samples, targetPath, ui, bits);
+    SampleSink sink(samples, request.targetPath, ui, bits);
     HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
-    if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
-        return 0;
-    return sink.writeFiller(state.cipher, buffers.chunk, data.length) ? 1 : 0;
+    const FrameContent content{request.password, request.encrypt, request.dataFileName, data, request.dataPath};
+    if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
+        return false;
+    return sink.writeFiller(cipher, buffers.chunk, data.length);
 }
 
 } // namespace
 
-int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                        std::string password)
+JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
     DataFile data;
-    if (!openDataFile(dataPath, state.originalSize, msg::kDataOpenFailed, ui, data))
-        return 0;
-    if (!File::openForReading(targetPath).valid()) {
+    if (!openDataFile(dataPath, request.dataSize, msg::kDataOpenFailed, ui, data))
+        return JobResult::Failed;
+    if (!File::openForReading(targetPath).isOpen()) {
         showMessage(ui, msg::kCarrierReadOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
     File carrier = File::openForReadWrite(targetPath);
     struct stat carrierStatus {};
-    if (!carrier.valid() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
+    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
         showMessage(ui, msg::kCarrierWriteOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
 
     // A carrier with several names keeps them all only when it is changed where it is; such
     // a carrier is the one case that a crash during the job can leave half written.
     if (carrierStatus.st_nlink > 1) {
-        if (!hideInto(state, ui, carrier, targetPath, dataPath, password, data))
-            return 0;
+        if (!hideInto(request, cipher, ui, carrier, data))
+            return JobResult::Failed;
         if (!carrier.close()) {
             ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()),
                            kJobMessage);
-            return 0;
+            return JobResult::Failed;
         }
-        return 1;
+        return JobResult::Done;
     }
 
     // Otherwise the new carrier is written beside the old one and takes its place in one
     // rename once it is complete and on the disk: an interrupted job leaves the carrier as
     // it was. Only the sample runs of the copy differ from the carrier.
-    TempFile temp(targetPath);
-    if (!temp.valid()) {
+    ReplacementFile temp;
+    if (!temp.create(targetPath)) {
         showMessage(ui, msg::kTempFileOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
     if (!roomFor(temp.file(), carrierStatus.st_size)) {
         ui.showMessage(msg::kNoRoomForCarrierCopy,
                        formatMessage(msg::kNoRoomForCarrierCopy, folderOf(targetPath),
                                      std::to_string(static_cast<long long>(carrierStatus.st_size))),
                        kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
     if (!copyCarrier(carrier, temp.file(), ui)) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
                        kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
-    if (!hideInto(state, ui, temp.file(), targetPath, dataPath, password, data))
-        return 0;
-    temp.setMode(carrierStatus.st_mode, carrierStatus.st_uid, carrierStatus.st_gid);
+    if (!hideInto(request, cipher, ui, temp.file(), data))
+        return JobResult::Failed;
+    temp.setMode(carrierStatus.st_mode);
+    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
     if (!temp.finish()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
                        kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
     if (!temp.commit()) {
         ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
                        kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
-    return 1;
+    return JobResult::Done;
 }
 
 } // namespace velmoran

@@ -5,6 +5,7 @@
 #include "FormatConstants.h"
 #include "FrameReader.h"
 #include "SampleStream.h"
+#include "SampleWidths.h"
 #include "SecureMemory.h"
 #include "TextLines.h"
 
@@ -92,7 +93,7 @@ FrameHeaderResult readHeaderAndProve(FrameSource& source, JobState& state, const
 std::optional<std::uint8_t> probeCheckValue(const JobState& state)
 {
     File file = File::openForReading(state.carrierPath);
-    if (!file.valid())
+    if (!file.isOpen())
         return std::nullopt;
     std::uint8_t check = 0;
     if (state.carrierKind == CarrierKind::Text) {
@@ -140,7 +141,7 @@ std::string safeRecordedName(const std::string& recorded)
 HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& password)
 {
     File file = File::openForReading(state.carrierPath);
-    if (!file.valid())
+    if (!file.isOpen())
         return HiddenHeaderOutcome::OpenFailed;
     HeaderFields fields;
     FrameHeaderResult result = FrameHeaderResult::Damaged;

@@ -73,11 +73,17 @@ std::int64_t SampleStream::streamOffset(std::int64_t offset) const
     return -1;
 }
 
+SampleLayout hidingLayout(const SampleLayout& samples, std::uint8_t bits, std::int64_t headerSize,
+                          std::int64_t fileSize)
+{
+    if (samples.known())
+        return samples;
+    return singleSpan(bits, headerSize, fileSize);
+}
+
 SampleLayout hidingLayout(const JobState& state, std::int64_t fileSize)
 {
-    if (state.carrierSamples.known())
-        return state.carrierSamples;
-    return fixedOffsetLayout(state, fileSize);
+    return hidingLayout(state.carrierSamples, state.carrierBits, state.carrierHeaderSize, fileSize);
 }
 
 SampleLayout fixedOffsetLayout(const JobState& state, std::int64_t fileSize)

@@ -35,6 +35,8 @@ private:
 // The sample runs hiding uses and reading tries first: those the carrier's headers name, or,
 // when they were not read, the run from the header size to the end of the file, which is
 // `fileSize` bytes long.
+SampleLayout hidingLayout(const SampleLayout& samples, std::uint8_t bits, std::int64_t headerSize,
+                          std::int64_t fileSize);
 SampleLayout hidingLayout(const JobState& state, std::int64_t fileSize);
 // Where earlier programs put the frame: every byte from the header size to the end of the file.
 SampleLayout fixedOffsetLayout(const JobState& state, std::int64_t fileSize);

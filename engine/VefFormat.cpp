@@ -1,10 +1,9 @@
 #include "VefFormat.h"
 
+#include "Ascii.h"
 #include "File.h"
 #include "FormatConstants.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace velmoran {
@@ -13,7 +12,7 @@ VefHeaderCheck checkVefHeader(const std::string& path)
 {
     VefHeaderCheck result;
     File file = File::openForReading(path);
-    if (!file.valid())
+    if (!file.isOpen())
         return result;
     std::uint8_t header[kVefHeaderSize];
     const std::int64_t got = file.read(header, kVefHeaderSize);
@@ -34,13 +33,9 @@ VefHeaderCheck checkVefHeader(const std::string& path)
 
 bool hasVefName(const std::string& path)
 {
-    static constexpr std::string_view ext = ".vef";
     const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
     // A name that is only the extension is a hidden file without one.
-    if (name.size() <= ext.size())
-        return false;
-    return std::equal(ext.begin(), ext.end(), name.end() - static_cast<std::ptrdiff_t>(ext.size()),
-                      [](char e, char c) { return std::tolower(static_cast<unsigned char>(c)) == e; });
+    return name.size() > kVefExtension.size() && endsWithIgnoringAsciiCase(name, kVefExtension);
 }
 
 bool isVefSource(const std::string& path)

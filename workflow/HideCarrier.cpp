@@ -45,15 +45,24 @@ private:
 
 } // namespace
 
+bool restoreCarrierTimes(const std::string& carrierPath, const CarrierStatus& status, Services& ui)
+{
+    if (!status.saved || restoreCarrierStatus(carrierPath, status))
+        return true;
+    ui.showMessage(msg::kCarrierTimesNotRestored, formatMessage(msg::kCarrierTimesNotRestored, carrierPath),
+                   kJobMessage);
+    return false;
+}
+
 bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFailure)
 {
     state.carrierBackedUp = false;
     const bool keepTimes = state.keepCarrierTimes;
     const CarrierStatus original = keepTimes ? saveCarrierStatus(state.carrierPath) : CarrierStatus{};
     HideConversionSteps steps(state, ui, onBackupFailure);
-    const bool usable = IdentifyAndHandleCarrierFile(state, ui, false, &steps);
+    const bool usable = identifyAndHandleCarrierFile(state, ui, false, &steps);
     if (keepTimes)
-        restoreCarrierStatus(state.carrierPath, original);
+        restoreCarrierTimes(state.carrierPath, original, ui);
     return usable;
 }
 

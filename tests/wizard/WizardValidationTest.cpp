@@ -196,8 +196,7 @@ TEST_F(ValidationTest, EncryptedNameGetsVefAppendedAndKeepsItsCase)
     EXPECT_GT(state().compressedSize, 0);
 }
 
-// Only the name's own final extension counts: a ".VEF" in a folder's name is no reason to
-// leave the ".vef" off.
+// Only a name that ends in ".vef" is kept as typed: ".vef" inside a folder's name does not count.
 TEST_F(ValidationTest, EncryptedNameGetsVefUnlessItEndsInIt)
 {
     std::filesystem::create_directory(dir.file("my.VEF.dir"));

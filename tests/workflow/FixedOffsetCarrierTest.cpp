@@ -72,7 +72,8 @@ TEST_P(FixedOffsetCarrier, StillRestores)
     old.dataPath = data;
     old.dataFileName = "plan.txt";
     old.originalSize = static_cast<std::int64_t>(dataBytes.size());
-    ASSERT_EQ(hideInBinaryCarrier(old, ui, carrier, data, password), 1);
+    old.password = password;
+    ASSERT_EQ(hideInBinaryCarrier(hideRequestFor(old), old.cipher, ui), JobResult::Done);
     const auto hidden = readFile(carrier);
     ASSERT_NE(hidden, original);
     if (c.samplesStart > c.fixedOffset) {
@@ -84,7 +85,7 @@ TEST_P(FixedOffsetCarrier, StillRestores)
     // Unhiding as the pages do it today.
     JobState state;
     state.carrierPath = carrier;
-    ASSERT_TRUE(IdentifyAndHandleCarrierFile(state, ui, true));
+    ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, true));
     ASSERT_EQ(probePasswordNeed(state), 0);
     EXPECT_EQ(state.doEncrypt, !password.empty());
     ASSERT_EQ(readHiddenHeader(state, password), HiddenHeaderOutcome::Done);
