@@ -372,12 +372,12 @@ bool FlacRewriter::atEnd() const
     return decoding_->atEnd();
 }
 
-std::uint64_t FlacRewriter::samplesPerBlock() const
+std::uint64_t FlacRewriter::samplesInNext() const
 {
     return std::uint64_t{decoding_->blockFrames()} * geometry().channels;
 }
 
-bool FlacRewriter::rewriteBlock(LowBitSupply& supply)
+bool FlacRewriter::rewriteNext(LowBitSupply& supply)
 {
     if (atEnd())
         return decoding_->fail("the stream ends early");
@@ -403,7 +403,7 @@ bool FlacRewriter::finish()
 {
     NoLowBits none;
     while (!atEnd())
-        if (!rewriteBlock(none))
+        if (!rewriteNext(none))
             return false;
     if (!error().empty())
         return false;

@@ -42,7 +42,7 @@ class FlacSampleReader : public SampleReader {
 public:
     FlacSampleReader();
     ~FlacSampleReader() override;
-    bool open(const std::string& path);
+    bool open(const std::string& path) override;
     std::size_t read(std::int32_t* out, std::size_t max) override;
     const std::string& error() const override;
     const FlacGeometry& geometry() const;
@@ -55,20 +55,20 @@ private:
 // Decodes a FLAC stream block by block, sets the lowest bit of the samples from a supply
 // and encodes every block again into `out` with the same sample rate, channels, width and
 // block size, in verify mode. The metadata blocks are kept; a seek table is rebuilt.
-class FlacRewriter {
+class FlacRewriter : public SampleRewriter {
 public:
     FlacRewriter();
-    ~FlacRewriter();
+    ~FlacRewriter() override;
     // `out` must be seekable: the encoder writes the stream information last.
-    bool open(const std::string& path, std::FILE* out);
+    bool open(const std::string& path, std::FILE* out) override;
     // Rewrites the next block with bits from `supply`; false at the end or on a failure.
-    bool rewriteBlock(LowBitSupply& supply);
-    bool atEnd() const;
+    bool rewriteNext(LowBitSupply& supply) override;
+    bool atEnd() const override;
     // Interleaved samples in the next block (the last may be shorter).
-    std::uint64_t samplesPerBlock() const;
+    std::uint64_t samplesInNext() const override;
     // Copies the remaining blocks unchanged and completes the stream.
-    bool finish();
-    const std::string& error() const;
+    bool finish() override;
+    const std::string& error() const override;
     const FlacGeometry& geometry() const;
 
 private:

@@ -451,16 +451,16 @@ bool PngRewriter::open(const std::string& path, std::FILE* out)
     if (code != 0)
         return encodeFailed(code);
     row_.resize(decoder_.rowBytes());
-    bits_.resize(samplesPerRow());
+    bits_.resize(samplesInNext());
     return true;
 }
 
-std::uint64_t PngRewriter::samplesPerRow() const
+std::uint64_t PngRewriter::samplesInNext() const
 {
     return std::uint64_t{geometry().width} * static_cast<std::uint64_t>(geometry().carryingChannels);
 }
 
-bool PngRewriter::rewriteRow(LowBitSupply& supply)
+bool PngRewriter::rewriteNext(LowBitSupply& supply)
 {
     const std::uint8_t* row = decoder_.nextRow(error_);
     if (row == nullptr) {
@@ -485,7 +485,7 @@ bool PngRewriter::finish()
 {
     NoLowBits none;
     while (!atEnd())
-        if (!rewriteRow(none))
+        if (!rewriteNext(none))
             return false;
     return decoder_.finish(error_) && appendChunksAfterImage(path_, out_, error_);
 }

@@ -77,7 +77,7 @@ private:
 class PngSampleReader : public SampleReader {
 public:
     // False, with error() set, when the file is no PNG or its samples cannot carry.
-    bool open(const std::string& path);
+    bool open(const std::string& path) override;
     std::size_t read(std::int32_t* out, std::size_t max) override;
     const std::string& error() const override { return error_; }
     const PngGeometry& geometry() const { return decoder_.geometry(); }
@@ -94,19 +94,19 @@ private:
 // supply and encodes it again into `out`, keeping the chunks that describe the picture.
 // The new picture is never interlaced; the compression may differ.
 // `out` must be open for reading and writing: the end of the new file is read back.
-class PngRewriter {
+class PngRewriter : public SampleRewriter {
 public:
     PngRewriter();
-    ~PngRewriter();
+    ~PngRewriter() override;
     // Reads the header and the chunks before the image and writes their copies.
-    bool open(const std::string& path, std::FILE* out);
-    std::uint64_t samplesPerRow() const;
-    bool atEnd() const { return rowsDone_ == decoder_.geometry().height; }
+    bool open(const std::string& path, std::FILE* out) override;
+    std::uint64_t samplesInNext() const override;
+    bool atEnd() const override { return rowsDone_ == decoder_.geometry().height; }
     // Rewrites the next row with bits from `supply`.
-    bool rewriteRow(LowBitSupply& supply);
+    bool rewriteNext(LowBitSupply& supply) override;
     // Copies the remaining rows unchanged, then the chunks after the image and the end.
-    bool finish();
-    const std::string& error() const { return error_; }
+    bool finish() override;
+    const std::string& error() const override { return error_; }
     const PngGeometry& geometry() const { return decoder_.geometry(); }
 
 private:

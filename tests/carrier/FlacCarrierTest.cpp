@@ -51,7 +51,7 @@ bool rewrite(const std::string& in, const std::string& out, LowBitSupply& bits, 
     FlacRewriter rewriter;
     bool ok = rewriter.open(in, file.get());
     while (ok && !rewriter.atEnd())
-        ok = rewriter.rewriteBlock(bits);
+        ok = rewriter.rewriteNext(bits);
     ok = ok && rewriter.finish();
     error = rewriter.error();
     return ok;

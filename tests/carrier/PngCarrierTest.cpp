@@ -110,7 +110,7 @@ bool rewrite(const std::string& in, const std::string& out, LowBitSupply& bits, 
         return false;
     }
     while (!rewriter.atEnd())
-        if (!rewriter.rewriteRow(bits)) {
+        if (!rewriter.rewriteNext(bits)) {
             error = rewriter.error();
             return false;
         }
