@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 void runCarrierBenchmarks(bool quick);
+bool runEncodedCarrierBenchmarks(bool quick);
+int measureEncodedCarrier(int argc, char** argv);
 
 namespace fs = std::filesystem;
 using namespace velmoran;
@@ -253,6 +255,8 @@ int main(int argc, char** argv)
 {
     if (argc > 3 && std::strcmp(argv[1], "--measure") == 0)
         return measureOne(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], "--measure-encoded") == 0)
+        return measureEncodedCarrier(argc, argv);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int runs = quick ? 1 : 5;
     const Scratch s;
@@ -269,6 +273,9 @@ int main(int argc, char** argv)
         memoryFigures();
     }
     runCarrierBenchmarks(quick);
+    std::printf("\n");
+    if (!runEncodedCarrierBenchmarks(quick))
+        allWithinTarget = false;
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "CarrierAnalysis.h"
 
+#include "FlacCarrier.h"
+#include "PngCarrier.h"
 #include "PosixFile.h"
 #include "TextCarrier.h"
 
@@ -82,6 +84,42 @@ CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& hea
     return CarrierVerdict::Accepted;
 }
 
+CarrierVerdict analyzePng(const std::string& path, CarrierDescriptor& d)
+{
+    d.kind = CarrierKind::Png;
+    d.headerSize = 0;
+    PngGeometry g;
+    if (!readPngGeometry(path, g, d.problem))
+        return CarrierVerdict::BadPng;
+    d.bitsPerSample = g.bitDepth;
+    if (g.needsConversion) {
+        d.size = 0;
+        return CarrierVerdict::PngNeedsConversion;
+    }
+    d.size = static_cast<std::int64_t>(g.carryingSamples());
+    return CarrierVerdict::Accepted;
+}
+
+CarrierVerdict analyzeFlac(const std::string& path, CarrierDescriptor& d)
+{
+    d.kind = CarrierKind::Flac;
+    d.headerSize = 0;
+    FlacGeometry g;
+    if (!readFlacGeometry(path, g, d.problem))
+        return CarrierVerdict::BadFlac;
+    d.bitsPerSample = static_cast<std::uint8_t>(g.bitsPerSample);
+    if (!isFlacCarryingWidth(g.bitsPerSample)) {
+        d.problem = std::to_string(g.bitsPerSample) + " bits per sample; 8, 16 and 24 can carry";
+        return CarrierVerdict::BadFlac;
+    }
+    if (g.totalFrames == 0) {
+        d.problem = "the stream does not say how long it is";
+        return CarrierVerdict::BadFlac;
+    }
+    d.size = static_cast<std::int64_t>(g.carryingSamples());
+    return CarrierVerdict::Accepted;
+}
+
 } // namespace
 
 CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
@@ -97,6 +135,11 @@ CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
         const std::int64_t got = file.read(head.data(), head.size());
         if (got < 0)
             return CarrierVerdict::OpenFailed;
+        const auto length = static_cast<std::size_t>(got);
+        if (hasPngSignature(head.data(), length))
+            return analyzePng(path, d);
+        if (hasFlacMarker(head.data(), length))
+            return analyzeFlac(path, d);
         if (got < static_cast<std::int64_t>(head.size()))
             return CarrierVerdict::NotRecognized;
     }
@@ -123,9 +166,20 @@ CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
         const bool usable = head[kWavMagicOffset] == kWavMagic && isSampleWidth(fieldValue(head, kWavBitsOffset));
         return usable ? CarrierVerdict::Accepted : CarrierVerdict::BadWav;
     }
-    if (!containsNoCase(path, ".BMP") && !containsNoCase(path, ".DIB"))
-        return CarrierVerdict::NotRecognized;
-    return analyzeBitmap(head, d);
+    if (containsNoCase(path, ".BMP") || containsNoCase(path, ".DIB"))
+        return analyzeBitmap(head, d);
+    // Named like a PNG or FLAC file, but without its signature (those were taken above).
+    if (containsNoCase(path, ".PNG")) {
+        d.kind = CarrierKind::Png;
+        d.problem = "no PNG signature";
+        return CarrierVerdict::BadPng;
+    }
+    if (containsNoCase(path, ".FLAC")) {
+        d.kind = CarrierKind::Flac;
+        d.problem = "no FLAC stream marker";
+        return CarrierVerdict::BadFlac;
+    }
+    return CarrierVerdict::NotRecognized;
 }
 
 } // namespace velmoran

@@ -1,9 +1,16 @@
 #include "PngCarrier.h"
 
+#include "PosixFile.h"
+#include "ReplacementFile.h"
+
 #include <spng.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace velmoran {
 namespace detail {
@@ -553,6 +560,37 @@ bool convertPngForCarrying(const std::string& path, std::FILE* out, std::string&
         return false;
     }
     return appendChunksAfterImage(path, out, error);
+}
+
+bool convertPngFile(const std::string& path, std::string& error)
+{
+    const std::string target = realPathOf(path);
+    struct stat st {};
+    if (target.empty() || ::stat(target.c_str(), &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ReplacementFile replacement;
+    if (!replacement.create(std::filesystem::path(target).parent_path().string())) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const int fd = ::dup(replacement.file().fd());
+    CFile out(fd < 0 ? nullptr : ::fdopen(fd, "w+b"));
+    if (!out) {
+        if (fd >= 0)
+            ::close(fd);
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!convertPngForCarrying(target, out.get(), error))
+        return false;
+    if (std::fclose(out.release()) != 0 ||
+        !replacement.commit(target, st.st_mode, ReplacementFile::Mode::Replace)) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 } // namespace velmoran

@@ -129,4 +129,8 @@ private:
 // be open for reading and writing (the end of the new file is read back).
 bool convertPngForCarrying(const std::string& path, std::FILE* out, std::string& error);
 
+// Converts the picture at `path` in place as above: the new picture is written beside it
+// and takes its place only when complete, so a failure leaves the file as it was.
+bool convertPngFile(const std::string& path, std::string& error);
+
 } // namespace velmoran

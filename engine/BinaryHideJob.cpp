@@ -1,5 +1,6 @@
 #include "Cipher.h"
 #include "Embedding.h"
+#include "EncodedCarrierJobs.h"
 #include "FormatConstants.h"
 #include "FrameWriter.h"
 #include "HideJobs.h"
@@ -99,6 +100,8 @@ private:
 int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
                         std::string password)
 {
+    if (isEncodedCarrier(state.carrierKind))
+        return hideInEncodedCarrier(state, ui, std::move(targetPath), std::move(dataPath), std::move(password));
     StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
     WaitCursor wait(ui);
 

@@ -1,5 +1,6 @@
 #include "UnhideJobs.h"
 
+#include "EncodedCarrierJobs.h"
 #include "File.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
@@ -50,6 +51,8 @@ bool decryptFromFile(JobState& state, Services& ui)
 
 bool unhideFromBinaryCarrier(JobState& state, Services& ui)
 {
+    if (isEncodedCarrier(state.carrierKind))
+        return unhideFromEncodedCarrier(state, ui);
     WaitCursor wait(ui);
     File source, restored;
     if (!openBoth(state, ui, msg::kCarrierOpenFailed, source, restored))
