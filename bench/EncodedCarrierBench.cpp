@@ -5,8 +5,10 @@
 #include "BenchSupport.h"
 
 #include "CarrierAnalysis.h"
+#include "FlacCarrier.h"
 #include "HideJobs.h"
 #include "Paths.h"
+#include "PngCarrier.h"
 
 #include <FLAC/stream_decoder.h>
 #include <FLAC/stream_encoder.h>
@@ -14,6 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +37,6 @@ constexpr double kTargetRatio = 1.3;
 constexpr std::uint32_t kPictureWidth = 4000;
 constexpr std::uint32_t kPictureHeight = 3000; // 12 megapixels
 constexpr std::uint32_t kSampleRate = 44100;
-constexpr unsigned kFlacLevel = 5;
 constexpr unsigned kFlacBlock = 4096;
 
 struct Scratch {
@@ -92,7 +94,7 @@ void writeSound(const std::string& path, std::uint32_t seconds)
     FLAC__stream_encoder_set_channels(encoder, 2);
     FLAC__stream_encoder_set_bits_per_sample(encoder, 16);
     FLAC__stream_encoder_set_sample_rate(encoder, kSampleRate);
-    FLAC__stream_encoder_set_compression_level(encoder, kFlacLevel);
+    FLAC__stream_encoder_set_compression_level(encoder, kFlacCompressionLevel);
     FLAC__stream_encoder_set_blocksize(encoder, kFlacBlock);
     check(FLAC__stream_encoder_init_file(encoder, path.c_str(), nullptr, nullptr) ==
               FLAC__STREAM_ENCODER_INIT_STATUS_OK,
@@ -116,8 +118,8 @@ void writeSound(const std::string& path, std::uint32_t seconds)
     FLAC__stream_encoder_delete(encoder);
 }
 
-// The floor for a picture: decode every row and encode it again with the library's
-// default settings, as the hide job does.
+// The floor for a picture: decode every row and encode it again with the settings the hide
+// job uses.
 void pictureFloor(const std::string& in, const std::string& out)
 {
     std::FILE* src = std::fopen(in.c_str(), "rb");
@@ -126,6 +128,7 @@ void pictureFloor(const std::string& in, const std::string& out)
     spng_ctx* enc = spng_ctx_new(SPNG_CTX_ENCODER);
     spng_set_png_file(dec, src);
     spng_set_png_file(enc, dst);
+    spng_set_option(enc, SPNG_IMG_COMPRESSION_LEVEL, kPngCompressionLevel);
     spng_ihdr ihdr{};
     spng_get_ihdr(dec, &ihdr);
     spng_set_ihdr(enc, &ihdr);
@@ -170,7 +173,7 @@ void copyInfo(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* block, voi
         return;
     const auto& info = block->data.stream_info;
     FLAC__stream_encoder_set_verify(copy.encoder, true);
-    FLAC__stream_encoder_set_compression_level(copy.encoder, kFlacLevel);
+    FLAC__stream_encoder_set_compression_level(copy.encoder, kFlacCompressionLevel);
     FLAC__stream_encoder_set_channels(copy.encoder, info.channels);
     FLAC__stream_encoder_set_bits_per_sample(copy.encoder, info.bits_per_sample);
     FLAC__stream_encoder_set_sample_rate(copy.encoder, info.sample_rate);
@@ -217,12 +220,44 @@ int hide(const std::string& data, const std::string& carrier)
     return hideInBinaryCarrier(state, ui, carrier, data, "bench-password");
 }
 
-bool report(const char* what, double job, double floorSeconds)
+// The fastest of `runs` calls by wall clock and, separately, by processor time (user and
+// system) of this process: on a machine shared with other work the wall clock mostly
+// measures the others, while the processor time still measures the job's own work.
+struct Times {
+    double wall = 1e30;
+    double cpu = 1e30;
+};
+
+double processorSeconds()
 {
-    const double ratio = job / floorSeconds;
-    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", what, job * 1e3, floorSeconds * 1e3, ratio,
-                ratio > kTargetRatio ? "  (above 1.3)" : "");
-    return ratio <= kTargetRatio;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+template <typename Prepare, typename Work>
+Times fastestTimes(int runs, Prepare prepare, Work work)
+{
+    Times best;
+    for (int k = 0; k < runs; ++k) {
+        prepare();
+        const double cpuStart = processorSeconds();
+        const double wall = bench::fastest(1, [] {}, work);
+        best.cpu = std::min(best.cpu, processorSeconds() - cpuStart);
+        best.wall = std::min(best.wall, wall);
+    }
+    return best;
+}
+
+bool report(const char* what, const Times& job, const Times& floorTimes)
+{
+    const double wall = job.wall / floorTimes.wall, cpu = job.cpu / floorTimes.cpu;
+    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", what, job.wall * 1e3, floorTimes.wall * 1e3,
+                wall, wall > kTargetRatio ? "  (above 1.3)" : "");
+    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", "  processor time", job.cpu * 1e3,
+                floorTimes.cpu * 1e3, cpu, cpu > kTargetRatio ? "  (above 1.3)" : "");
+    return wall <= kTargetRatio;
 }
 
 long peakOf(const std::string& args)
@@ -275,16 +310,15 @@ bool runEncodedCarrierBenchmarks(bool quick)
     const std::string original = s.file("original.png"), picture = s.file("picture.png");
     writePicture(original, kPictureHeight);
     const auto freshPicture = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
-    const double pictureJob = bench::fastest(runs, freshPicture, [&] { check(hide(payload, picture) == 1, "PNG hide"); });
-    const double pictureFloorSeconds =
-        bench::fastest(runs, nothing, [&] { pictureFloor(original, s.file("floor.png")); });
+    const Times pictureJob = fastestTimes(runs, freshPicture, [&] { check(hide(payload, picture) == 1, "PNG hide"); });
+    const Times pictureFloorSeconds = fastestTimes(runs, nothing, [&] { pictureFloor(original, s.file("floor.png")); });
     within = report("hide 1 MB in a 12-megapixel RGB PNG", pictureJob, pictureFloorSeconds) && within;
 
     const std::string originalSound = s.file("original.flac"), sound = s.file("sound.flac");
     writeSound(originalSound, 300);
     const auto freshSound = [&] { fs::copy_file(originalSound, sound, fs::copy_options::overwrite_existing); };
-    const double soundJob = bench::fastest(runs, freshSound, [&] { check(hide(payload, sound) == 1, "FLAC hide"); });
-    const double soundFloorSeconds = bench::fastest(runs, nothing, [&] { soundFloor(originalSound, s.file("floor.flac")); });
+    const Times soundJob = fastestTimes(runs, freshSound, [&] { check(hide(payload, sound) == 1, "FLAC hide"); });
+    const Times soundFloorSeconds = fastestTimes(runs, nothing, [&] { soundFloor(originalSound, s.file("floor.flac")); });
     within = report("hide 1 MB in a 5-minute stereo 16-bit FLAC", soundJob, soundFloorSeconds) && within;
 
     std::printf("\npeak memory of the PNG and FLAC hide, one process per size (limit: within 2 MB of each other)\n");

@@ -257,6 +257,9 @@ int main(int argc, char** argv)
         return measureOne(argc, argv);
     if (argc > 3 && std::strcmp(argv[1], "--measure-encoded") == 0)
         return measureEncodedCarrier(argc, argv);
+    // The PNG and FLAC figures alone, in full.
+    if (argc > 1 && std::strcmp(argv[1], "--encoded") == 0)
+        return runEncodedCarrierBenchmarks(false) ? 0 : 1;
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int runs = quick ? 1 : 5;
     const Scratch s;

@@ -24,7 +24,6 @@ constexpr std::uint32_t kSeekPointSeconds = 10;
 // The largest block the streamable subset allows at common rates; beyond it the encoder
 // must leave the subset to keep the stream's own block size.
 constexpr std::uint32_t kSubsetMaxBlock = 4608;
-constexpr unsigned kCompressionLevel = 5;
 
 } // namespace
 
@@ -214,7 +213,7 @@ public:
         }
         out_ = out;
         FLAC__stream_encoder_set_verify(encoder_, true);
-        FLAC__stream_encoder_set_compression_level(encoder_, kCompressionLevel);
+        FLAC__stream_encoder_set_compression_level(encoder_, kFlacCompressionLevel);
         FLAC__stream_encoder_set_channels(encoder_, g.channels);
         FLAC__stream_encoder_set_bits_per_sample(encoder_, g.bitsPerSample);
         FLAC__stream_encoder_set_sample_rate(encoder_, g.sampleRate);

@@ -10,6 +10,9 @@
 
 namespace velmoran {
 
+// The compression level new streams are encoded with: libFLAC's own default.
+inline constexpr unsigned kFlacCompressionLevel = 5;
+
 // What a FLAC stream's first metadata block says about its samples.
 struct FlacGeometry {
     std::uint32_t sampleRate = 0;

@@ -209,6 +209,7 @@ Spng newEncoder(std::FILE* out, const spng_ihdr& ihdr)
     if (!ctx)
         return ctx;
     spng_set_png_stream(ctx.get(), writeStream, out);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, kPngCompressionLevel);
     spng_ihdr copy = ihdr;
     copy.interlace_method = SPNG_INTERLACE_NONE;
     if (spng_set_ihdr(ctx.get(), &copy) != 0)
@@ -391,11 +392,16 @@ template <typename Visit>
 void forEachCarryingSample(const PngGeometry& g, std::size_t first, std::size_t count, Visit visit)
 {
     const std::size_t bytes = g.bitDepth / kBitsOfByte;
+    const auto colours = static_cast<std::size_t>(g.carryingChannels);
+    const auto channels = static_cast<std::size_t>(g.channels);
+    std::size_t pixel = first / colours, channel = first % colours;
     for (std::size_t k = first; k < first + count; ++k) {
-        const std::size_t pixel = k / static_cast<std::size_t>(g.carryingChannels);
-        const std::size_t channel = k % static_cast<std::size_t>(g.carryingChannels);
         // The last byte of a sample holds its lowest bit: 16-bit samples are big-endian.
-        visit(k, (pixel * static_cast<std::size_t>(g.channels) + channel) * bytes, bytes);
+        visit(k, (pixel * channels + channel) * bytes, bytes);
+        if (++channel == colours) {
+            channel = 0;
+            ++pixel;
+        }
     }
 }
 

@@ -12,6 +12,12 @@ struct spng_ctx;
 
 namespace velmoran {
 
+// The zlib level new pictures are written with. At the default level 6 a picture whose
+// lowest bits carry data compresses about half again as slowly as the original, as the
+// matcher searches long for matches the noisy bits break; from level 3 on down it does not,
+// and the file grows by a few percent only.
+inline constexpr int kPngCompressionLevel = 3;
+
 // What a PNG header says about the picture's samples.
 struct PngGeometry {
     std::uint32_t width = 0;

@@ -35,7 +35,11 @@ public:
         : rewriter_(rewriter), ui_(ui), path_(path), totalSamples_(totalSamples)
     {
     }
-    ~EncodedSampleSink() override { secureZero(bits_.data(), bits_.size()); }
+    ~EncodedSampleSink() override
+    {
+        bits_.resize(bits_.capacity());
+        secureZero(bits_.data(), bits_.size());
+    }
 
     bool put(const std::uint8_t* bytes, std::size_t count) override
     {
@@ -92,12 +96,14 @@ public:
 private:
     void queue(const std::uint8_t* bytes, std::size_t count)
     {
-        secureZero(bits_.data(), head_);
-        bits_.erase(bits_.begin(), bits_.begin() + static_cast<std::ptrdiff_t>(head_));
+        const std::size_t kept = bits_.size() - head_;
+        std::memmove(bits_.data(), bits_.data() + head_, kept);
         head_ = 0;
+        bits_.resize(kept + count * kBitsPerFrameByte);
+        std::uint8_t* out = bits_.data() + kept;
         for (std::size_t k = 0; k < count; ++k)
             for (std::size_t j = 0; j < kBitsPerFrameByte; ++j)
-                bits_.push_back(static_cast<std::uint8_t>((bytes[k] >> j) & 1u));
+                *out++ = static_cast<std::uint8_t>((bytes[k] >> j) & 1u);
     }
 
     // Rewrites every unit the queued bits fill completely.
