@@ -38,7 +38,8 @@ public:
     ~EncodedSampleSink() override
     {
         bits_.resize(bits_.capacity());
-        secureZero(bits_.data(), bits_.size());
+        if (!bits_.empty())
+            secureZero(bits_.data(), bits_.size());
     }
 
     bool put(const std::uint8_t* bytes, std::size_t count) override
@@ -97,7 +98,8 @@ private:
     void queue(const std::uint8_t* bytes, std::size_t count)
     {
         const std::size_t kept = bits_.size() - head_;
-        std::memmove(bits_.data(), bits_.data() + head_, kept);
+        if (kept > 0)
+            std::memmove(bits_.data(), bits_.data() + head_, kept);
         head_ = 0;
         bits_.resize(kept + count * kBitsPerFrameByte);
         std::uint8_t* out = bits_.data() + kept;
