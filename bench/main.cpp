@@ -20,6 +20,8 @@
 void runCarrierBenchmarks(bool quick);
 bool runEncodedCarrierBenchmarks(bool quick);
 int measureEncodedCarrier(int argc, char** argv);
+void runDetectabilityBenchmarks(bool quick);
+bool checkPicture(const std::string& path);
 
 namespace fs = std::filesystem;
 using namespace velmoran;
@@ -204,6 +206,11 @@ int measureOne(int argc, char** argv)
         const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
         bench::writeBitmap24(picture, 4000, height);
         ok = hide(data, picture, CarrierKind::Bitmap, 24, 64, static_cast<std::int64_t>(fs::file_size(picture))) == 1;
+    } else if (what == "check" && argc > 4) {
+        const std::string picture = s.file("picture.bmp");
+        const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
+        bench::writeBitmap24(picture, 4000, height);
+        ok = checkPicture(picture);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -238,6 +245,7 @@ void memoryFigures()
         {"encrypt 1 MB / 64 MB", {"--measure", "encrypt", "1048576"}, {"--measure", "encrypt", "67108864"}},
         {"hide 1 MB in 48 MB / 480 MB BMP", {"--measure", "hide", "1048576", "4000"},
          {"--measure", "hide", "1048576", "40000"}},
+        {"check a 48 MB / 480 MB BMP", {"--measure", "check", "1", "4000"}, {"--measure", "check", "1", "40000"}},
     };
     std::printf("\npeak memory, one process per size (limit: within 2 MB of each other)\n");
     for (const auto& p : pairs) {
@@ -279,6 +287,7 @@ int main(int argc, char** argv)
     std::printf("\n");
     if (!runEncodedCarrierBenchmarks(quick))
         allWithinTarget = false;
+    runDetectabilityBenchmarks(quick);
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;
 }
