@@ -3,6 +3,7 @@
 #include "CarrierAnalysis.h"
 #include "CarrierSamples.h"
 #include "ChannelAnalysis.h"
+#include "EncodedCarrierSamples.h"
 #include "MessageIds.h"
 #include "Messages.h"
 #include "TextTrailing.h"
@@ -107,17 +108,23 @@ DetectabilityReport measureDetectability(const std::string& path, CarrierKind ki
     if (kind == CarrierKind::Unsupported && bits == 0)
         return report;
     steg::SampleLayout layout;
-    switch (steg::describeSamples(path, descriptorOf(kind, bits, headerSize), layout)) {
-    case steg::LayoutResult::OpenFailed:
-        report.status = DetectStatus::ReadFailed;
-        return report;
-    case steg::LayoutResult::NoSamples:
-        report.status = DetectStatus::NoSamples;
-        return report;
-    case steg::LayoutResult::Done:
-        break;
+    std::unique_ptr<steg::SampleSource> source;
+    if (kind == CarrierKind::Png || kind == CarrierKind::Flac) {
+        // Compressed samples: the carrier's own decoder hands them over.
+        source = steg::openEncodedSamples(path, kind, layout.channelNames);
+    } else {
+        switch (steg::describeSamples(path, descriptorOf(kind, bits, headerSize), layout)) {
+        case steg::LayoutResult::OpenFailed:
+            report.status = DetectStatus::ReadFailed;
+            return report;
+        case steg::LayoutResult::NoSamples:
+            report.status = DetectStatus::NoSamples;
+            return report;
+        case steg::LayoutResult::Done:
+            break;
+        }
+        source = steg::openSamples(path, layout);
     }
-    const auto source = steg::openSamples(path, layout);
     std::vector<steg::ChannelFindings> findings;
     if (!source || steg::analyzeSamples(*source, findings) != steg::AnalysisResult::Done) {
         report.status = DetectStatus::ReadFailed;
