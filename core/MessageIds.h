@@ -225,6 +225,7 @@ inline constexpr int kCli4BitNotConverted = 1306;
 inline constexpr int kDocumentationAddress = 1400;  // the documentation page, below the installation folder
 inline constexpr int kHideNotFinished = 1401;       // the hide finish page after a job that failed
 inline constexpr int kUnhideNotFinished = 1402;     // %s the restored file; the unhide finish page after a failed job
+inline constexpr int kMailUnavailable = 1420;       // the mail button's tooltip when xdg-email is missing
 
 // The detectability check.
 inline constexpr int kDetectNoSign = 1500;

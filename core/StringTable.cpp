@@ -244,6 +244,9 @@ constexpr Entry kTable[] = {
     {1402, "Velmoran could not finish unhiding/decrypting: the restore did not complete, and the file '%s' is "
            "incomplete."},
 
+    {1420, "No mail program can be started: the command xdg-email was not found. It comes with the package "
+           "xdg-utils."},
+
     {1500, "no sign of hidden data"},
     {1501, "suspicious"},
     {1502, "would be flagged"},
@@ -264,6 +267,11 @@ constexpr Entry kTable[] = {
            "turns them into even noise, and that noise is what the tests measure."},
     {1516, "channel\tSPA before\tSPA after\tRS before\tRS after\tchi-square p before\tchi-square p after"},
 };
+
+// Lookups bisect the table, so an entry out of order would silently vanish.
+static_assert(std::is_sorted(std::begin(kTable), std::end(kTable),
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; }),
+              "string table entries must stay in ascending order");
 
 } // namespace
 

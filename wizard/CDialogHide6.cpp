@@ -75,7 +75,8 @@ bool CDialogHide6::onSetActive()
     const bool reviewable = done && !(s.doEncrypt && !s.doHide);
     form_->reviewButton->setEnabled(reviewable);
     form_->reviewLabel->setEnabled(reviewable);
-    const bool mailable = done && !mailProgram().isEmpty();
+    const bool mailProgramFound = !mailProgram().isEmpty();
+    const bool mailable = done && mailProgramFound;
     form_->mailButton->setEnabled(mailable);
     form_->mailLabel->setEnabled(mailable);
     const HideDetectability& detect = app().hideDetectability;
@@ -83,6 +84,10 @@ bool CDialogHide6::onSetActive()
     detectLabel_->setText(measured ? fromStd(detectabilityChangeLine(detect.before, detect.after)) : QString());
     detectLabel_->setVisible(measured);
     detailsButton_->setVisible(measured);
+    // A greyed-out Mail says why when the reason is a missing program, not the failed job.
+    const QString why = mailProgramFound ? QString() : fromStd(loadString(msg::kMailUnavailable));
+    form_->mailButton->setToolTip(why);
+    form_->mailLabel->setToolTip(why);
     return CPropertyPage::onSetActive();
 }
 

@@ -324,12 +324,18 @@ TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
     toFinishPage();
     EXPECT_FALSE(control<QPushButton>("mailButton")->isEnabled()) << "no mail program on the PATH";
     EXPECT_FALSE(control<QLabel>("mailLabel")->isEnabled());
+    // Greyed out, it says why.
+    const QString why = QStringLiteral(
+        "No mail program can be started: the command xdg-email was not found. It comes with the package xdg-utils.");
+    EXPECT_EQ(control<QPushButton>("mailButton")->toolTip(), why);
+    EXPECT_EQ(control<QLabel>("mailLabel")->toolTip(), why);
 
     writeFile(bin + "/xdg-email", std::string("#!/bin/sh\n"));
     std::filesystem::permissions(bin + "/xdg-email", std::filesystem::perms::owner_all);
     back(); // not offered on the finish page
     sheet().setActivePage(page::kHide6);
     ASSERT_TRUE(control<QPushButton>("mailButton")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("mailButton")->toolTip().isEmpty());
     click("mailButton");
     ASSERT_EQ(modal().programs.size(), 1u);
     EXPECT_EQ(modal().programs[0],
