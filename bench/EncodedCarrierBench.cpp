@@ -201,11 +201,11 @@ void soundFloor(const std::string& in, const std::string& out)
     FLAC__stream_encoder_delete(copy.encoder);
 }
 
-int hide(const std::string& data, const std::string& carrier)
+bool hide(const std::string& data, const std::string& carrier)
 {
     CarrierDescriptor d;
-    if (AnalyzeCarrierFile(carrier, d) != CarrierVerdict::Accepted)
-        return 0;
+    if (analyzeCarrierFile(carrier, d) != CarrierVerdict::Accepted)
+        return false;
     JobState state;
     state.doHide = true;
     state.doEncrypt = true;
@@ -216,8 +216,9 @@ int hide(const std::string& data, const std::string& carrier)
     state.dataPath = data;
     state.dataFileName = fileNameOf(data);
     state.originalSize = static_cast<std::int64_t>(fs::file_size(data));
+    state.password = "bench-password";
     bench::QuietServices ui;
-    return hideInBinaryCarrier(state, ui, carrier, data, "bench-password");
+    return hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) == JobResult::Done;
 }
 
 // The fastest of `runs` calls by wall clock and, separately, by processor time (user and
@@ -291,7 +292,7 @@ int measureEncodedCarrier(int argc, char** argv)
         writePicture(carrier, amount);
     else
         writeSound(carrier, amount);
-    const bool ok = hide(data, carrier) == 1;
+    const bool ok = hide(data, carrier);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld\n", ok ? usage.ru_maxrss : -1L);
@@ -310,14 +311,14 @@ bool runEncodedCarrierBenchmarks(bool quick)
     const std::string original = s.file("original.png"), picture = s.file("picture.png");
     writePicture(original, kPictureHeight);
     const auto freshPicture = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
-    const Times pictureJob = fastestTimes(runs, freshPicture, [&] { check(hide(payload, picture) == 1, "PNG hide"); });
+    const Times pictureJob = fastestTimes(runs, freshPicture, [&] { check(hide(payload, picture), "PNG hide"); });
     const Times pictureFloorSeconds = fastestTimes(runs, nothing, [&] { pictureFloor(original, s.file("floor.png")); });
     within = report("hide 1 MB in a 12-megapixel RGB PNG", pictureJob, pictureFloorSeconds) && within;
 
     const std::string originalSound = s.file("original.flac"), sound = s.file("sound.flac");
     writeSound(originalSound, 300);
     const auto freshSound = [&] { fs::copy_file(originalSound, sound, fs::copy_options::overwrite_existing); };
-    const Times soundJob = fastestTimes(runs, freshSound, [&] { check(hide(payload, sound) == 1, "FLAC hide"); });
+    const Times soundJob = fastestTimes(runs, freshSound, [&] { check(hide(payload, sound), "FLAC hide"); });
     const Times soundFloorSeconds = fastestTimes(runs, nothing, [&] { soundFloor(originalSound, s.file("floor.flac")); });
     within = report("hide 1 MB in a 5-minute stereo 16-bit FLAC", soundJob, soundFloorSeconds) && within;
 

@@ -1,7 +1,8 @@
 #include "PngCarrier.h"
 
-#include "PosixFile.h"
+#include "FileSystem.h"
 #include "ReplacementFile.h"
+#include "SecureMemory.h"
 
 #include <spng.h>
 #include <sys/stat.h>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace velmoran {
 namespace detail {
@@ -570,14 +570,15 @@ bool convertPngForCarrying(const std::string& path, std::FILE* out, std::string&
 
 bool convertPngFile(const std::string& path, std::string& error)
 {
-    const std::string target = realPathOf(path);
+    std::string target = realPathOf(path);
+    StringWiper wipeTarget(target);
     struct stat st {};
     if (target.empty() || ::stat(target.c_str(), &st) != 0) {
         error = std::strerror(errno);
         return false;
     }
     ReplacementFile replacement;
-    if (!replacement.create(std::filesystem::path(target).parent_path().string())) {
+    if (!replacement.create(target)) {
         error = std::strerror(errno);
         return false;
     }
@@ -591,8 +592,9 @@ bool convertPngFile(const std::string& path, std::string& error)
     }
     if (!convertPngForCarrying(target, out.get(), error))
         return false;
-    if (std::fclose(out.release()) != 0 ||
-        !replacement.commit(target, st.st_mode, ReplacementFile::Mode::Replace)) {
+    replacement.setMode(st.st_mode);
+    replacement.setOwner(st.st_uid, st.st_gid);
+    if (std::fclose(out.release()) != 0 || !replacement.commit()) {
         error = std::strerror(errno);
         return false;
     }

@@ -1,10 +1,10 @@
 #include "CommandSupport.h"
 
-#include "CarrierBackup.h"
-#include "FormatConstants.h"
+#include "FileSystem.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "SampleWidths.h"
 
 #include <cctype>
 #include <unistd.h>

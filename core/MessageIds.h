@@ -212,14 +212,15 @@ inline constexpr int kCarrierUnusable = 1109;         // %s path, %s reason; a P
 
 inline constexpr int kWipeWriteFailed = 1200;         // %s path, %s reason
 inline constexpr int kWipeDeleteFailed = 1201;        // %s path, %s reason
-inline constexpr int kInvalidPngFile = 1202;          // %s reason
-inline constexpr int kInvalidFlacFile = 1203;         // %s reason
-inline constexpr int kAskConvertPng = 1204;
-inline constexpr int kConvertingPng = 1205;
-inline constexpr int kPngConversionFailed = 1206;     // %s reason
-inline constexpr int kPngCannotCarry = 1207;
-inline constexpr int kSummaryPngCarrier = 1208;       // "PNG file (Portable Network Graphics, "
-inline constexpr int kSummaryFlacCarrier = 1209;      // "FLAC file (Free Lossless Audio Codec, "
+inline constexpr int kCarrierTimesNotRestored = 1202; // %s path
+inline constexpr int kInvalidPngFile = 1203;          // %s reason
+inline constexpr int kInvalidFlacFile = 1204;         // %s reason
+inline constexpr int kAskConvertPng = 1205;
+inline constexpr int kConvertingPng = 1206;
+inline constexpr int kPngConversionFailed = 1207;     // %s reason
+inline constexpr int kPngCannotCarry = 1208;
+inline constexpr int kSummaryPngCarrier = 1209;       // "PNG file (Portable Network Graphics, "
+inline constexpr int kSummaryFlacCarrier = 1210;      // "FLAC file (Free Lossless Audio Codec, "
 
 // Command-line tool: what a script must give in place of a question or a prompt.
 inline constexpr int kCliPasswordNeeded = 1300;

@@ -231,20 +231,21 @@ constexpr Entry kTable[] = {
 
     {1200, "The file \"%s\" could not be overwritten (%s). It was not deleted."},
     {1201, "The file \"%s\" was overwritten but could not be deleted (%s)."},
-    {1202, "The file you selected was not recognized as a valid PNG file (%s).\nClick 'OK' and choose another file."},
-    {1203, "The file you selected was not recognized as a FLAC file that can carry data (%s).\n"
+    {1202, "The date and time of \"%s\" could not be set back."},
+    {1203, "The file you selected was not recognized as a valid PNG file (%s).\nClick 'OK' and choose another file."},
+    {1204, "The file you selected was not recognized as a FLAC file that can carry data (%s).\n"
            "Click 'OK' and choose another file."},
-    {1204, "This PNG picture has a palette or fewer than 8 bits per sample, so its samples cannot carry data as "
+    {1205, "This PNG picture has a palette or fewer than 8 bits per sample, so its samples cannot carry data as "
            "they are. It can be converted to 24-bit RGB (8-bit grey for a grey picture, with an alpha channel where "
            "it has transparency); it will look exactly the same.\nRemember that if you selected the option \"Backup "
            "carrier file\" the backup will be created after the conversion has been done.\n"
            "Should the file be converted?"},
-    {1205, "Converting PNG file..."},
-    {1206, "Error while converting PNG file (%s). The file was left as it was."},
-    {1207, "This PNG picture has a palette or fewer than 8 bits per sample, so it cannot hold hidden data.\n"
+    {1206, "Converting PNG file..."},
+    {1207, "Error while converting PNG file (%s). The file was left as it was."},
+    {1208, "This PNG picture has a palette or fewer than 8 bits per sample, so it cannot hold hidden data.\n"
            "Click 'OK' and choose another file."},
-    {1208, "PNG file (Portable Network Graphics, "},
-    {1209, "FLAC file (Free Lossless Audio Codec, "},
+    {1209, "PNG file (Portable Network Graphics, "},
+    {1210, "FLAC file (Free Lossless Audio Codec, "},
 
     {1300, "A password is needed: give --password-file FILE or --password-stdin, or run velmoran-cli on a terminal."},
     {1301, "The password could not be read from \"%s\"."},

@@ -4,6 +4,7 @@
 #include "File.h"
 #include "FormatConstants.h"
 #include "SampleStream.h"
+#include "SampleWidths.h"
 #include "SecureMemory.h"
 
 namespace velmoran {
@@ -12,7 +13,7 @@ std::optional<PayloadMeasure> measurePayload(const std::string& dataPath, std::s
                                              Services& ui)
 {
     File data = File::openForReading(dataPath);
-    if (!data.valid())
+    if (!data.isOpen())
         return std::nullopt;
     SecureBuffer chunk(kChunkSize);
     SecureBuffer block(kBlockBufferSize);

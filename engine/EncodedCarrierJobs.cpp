@@ -1,12 +1,13 @@
 #include "EncodedCarrierJobs.h"
 
 #include "Cipher.h"
+#include "FileSystem.h"
 #include "FormatConstants.h"
 #include "FrameWriter.h"
 #include "Messages.h"
 #include "MessageIds.h"
 #include "Progress.h"
-#include "TempFile.h"
+#include "ReplacementFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,63 +156,70 @@ Stream streamOver(File& file)
 
 } // namespace
 
-int hideInEncodedCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                         std::string password)
+JobResult hideInEncodedCarrier(const HideRequest& request, CipherState& cipher, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
     DataFile data;
-    if (!openDataFile(dataPath, state.originalSize, msg::kDataOpenFailed, ui, data))
-        return 0;
+    if (!openDataFile(dataPath, request.dataSize, msg::kDataOpenFailed, ui, data))
+        return JobResult::Failed;
     File carrier = File::openForReading(targetPath);
     struct stat carrierStatus {};
-    if (!carrier.valid() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
+    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
         showMessage(ui, msg::kCarrierReadOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
-    TempFile temp(targetPath);
-    Stream out = temp.valid() ? streamOver(temp.file()) : nullptr;
+    ReplacementFile temp;
+    Stream out = temp.create(targetPath) ? streamOver(temp.file()) : nullptr;
     if (!out) {
         showMessage(ui, msg::kTempFileOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
-    auto rewriter = newSampleRewriter(state.carrierKind);
+    auto rewriter = newSampleRewriter(request.carrierKind);
     if (!rewriter) {
-        ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, state.carrierBits),
+        ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, request.carrierBits),
                        kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
     if (!rewriter->open(targetPath, out.get())) {
         reportUnusable(ui, targetPath, rewriter->error());
-        return 0;
+        return JobResult::Failed;
     }
 
-    EncodedSampleSink sink(*rewriter, ui, targetPath, static_cast<std::uint64_t>(state.carrierSize));
+    EncodedSampleSink sink(*rewriter, ui, targetPath, static_cast<std::uint64_t>(request.carrierSize));
     HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
-    if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||
-        !sink.writeFiller(state.cipher, buffers.chunk) || !sink.finish())
-        return 0;
+    const FrameContent content{request.password, request.encrypt, request.dataFileName, data, dataPath};
+    if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||
+        !sink.writeFiller(cipher, buffers.chunk) || !sink.finish())
+        return JobResult::Failed;
 
     // The new carrier takes the old one's place only once it is complete and on the disk,
     // with its permissions (and owner, where we may set it).
     const bool flushed = std::fflush(out.get()) == 0;
     if (std::fclose(out.release()) != 0 || !flushed) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()), kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
-    temp.setMode(carrierStatus.st_mode, carrierStatus.st_uid, carrierStatus.st_gid);
+    temp.setMode(carrierStatus.st_mode);
+    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
     if (!temp.finish()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()), kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
     if (!temp.commit()) {
-        ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
-                       kJobMessage);
-        return 0;
+        // Renamed but the folder not flushed: the new carrier is in place, but may not
+        // survive a power failure, so "left as it was" would not be true.
+        if (temp.renamed())
+            ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()),
+                           kJobMessage);
+        else
+            ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
+                           kJobMessage);
+        return JobResult::Failed;
     }
-    return 1;
+    return JobResult::Done;
 }
 
 bool EncodedSampleSource::take(std::uint8_t* out, std::size_t count)
@@ -254,7 +262,7 @@ bool unhideFromEncodedCarrier(JobState& state, Services& ui)
         return false;
     }
     File restored = File::create(state.dataPath);
-    if (!restored.valid()) {
+    if (!restored.isOpen()) {
         showMessage(ui, msg::kRestoreOpenFailed);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameReader.h"
+#include "HideJobs.h"
 #include "JobState.h"
 #include "SampleStream.h"
 #include "Services.h"
@@ -16,10 +17,9 @@ namespace velmoran {
 // which replaces the carrier only once it is complete. Frame byte i lies in the lowest bits
 // of carrying samples 8i .. 8i+7 (bit j in sample 8i+j), in the carrier's sample order.
 
-// Hides the data file in the PNG or FLAC carrier at `targetPath`, with the contract of
-// hideInBinaryCarrier: 1 when done, 0 after a reported failure, the carrier untouched then.
-int hideInEncodedCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                         std::string password);
+// Hides the data file in the PNG or FLAC carrier the request names, with the contract of
+// hideInBinaryCarrier; after JobResult::Failed the carrier is untouched.
+JobResult hideInEncodedCarrier(const HideRequest& request, CipherState& cipher, Services& ui);
 
 // Frame bytes from the carrying samples of a PNG or FLAC carrier. position() counts frame
 // bytes from the first sample, which is what the unhide job is given back to skip.

@@ -2,6 +2,7 @@
 
 #include "CipherState.h"
 #include "File.h"
+#include "FileSystem.h"
 #include "SecureMemory.h"
 #include "Services.h"
 #include "TextLines.h"

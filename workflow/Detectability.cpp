@@ -96,8 +96,7 @@ std::string lineWith(const DetectabilityReport& report, const std::string& detai
 
 } // namespace
 
-DetectabilityReport measureDetectability(const std::string& path, CarrierKind kind, int bits,
-                                         std::int64_t headerSize)
+DetectabilityReport measureDetectability(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize)
 {
     DetectabilityReport report;
     report.kind = kind;
@@ -141,7 +140,7 @@ DetectabilityReport measureDetectability(const std::string& path, CarrierKind ki
 DetectabilityReport checkCarrierFile(const std::string& path, int bits, std::int64_t headerSize)
 {
     CarrierDescriptor carrier;
-    switch (AnalyzeCarrierFile(path, carrier)) {
+    switch (analyzeCarrierFile(path, carrier)) {
     case CarrierVerdict::OpenFailed: {
         DetectabilityReport report;
         report.status = DetectStatus::ReadFailed;
@@ -184,8 +183,8 @@ std::string detectabilityLine(const DetectabilityReport& report)
     if (!report.measured())
         return loadString(msg::kDetectNotMeasured);
     if (report.text)
-        return lineWith(report, formatMessage(msg::kDetectTextShare,
-                                              share(report.linesWithTrailingWhitespace, report.lines)));
+        return lineWith(report,
+                        formatMessage(msg::kDetectTextShare, share(report.linesWithTrailingWhitespace, report.lines)));
     const std::size_t c = worstChannel(report);
     return lineWith(report, formatMessage(msg::kDetectRate, "SPA", number(spaOf(report, c)), report.channels[c].name));
 }
@@ -196,9 +195,9 @@ std::string detectabilityChangeLine(const DetectabilityReport& before, const Det
         before.channels.size() != after.channels.size())
         return detectabilityLine(after);
     if (after.text)
-        return lineWith(after, formatMessage(msg::kDetectTextChange,
-                                             share(before.linesWithTrailingWhitespace, before.lines),
-                                             share(after.linesWithTrailingWhitespace, after.lines)));
+        return lineWith(after,
+                        formatMessage(msg::kDetectTextChange, share(before.linesWithTrailingWhitespace, before.lines),
+                                      share(after.linesWithTrailingWhitespace, after.lines)));
     const auto c = static_cast<std::size_t>(mostChangedChannel(before, after));
     return lineWith(after, formatMessage(msg::kDetectRateChange, "SPA", number(spaOf(before, c)),
                                          number(spaOf(after, c)), after.channels[c].name));
@@ -218,8 +217,8 @@ int mostChangedChannel(const DetectabilityReport& before, const DetectabilityRep
     return static_cast<int>(most);
 }
 
-LsbPicture lsbPlanePicture(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize,
-                           int channel, int maxSide)
+LsbPicture lsbPlanePicture(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize, int channel,
+                           int maxSide)
 {
     LsbPicture picture;
     steg::SampleLayout layout;

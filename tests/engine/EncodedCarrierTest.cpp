@@ -92,7 +92,7 @@ bool unhide(const std::string& carrier, const std::string& out, const std::strin
 {
     JobState state;
     state.carrierPath = carrier;
-    if (!IdentifyAndHandleCarrierFile(state, ui, true))
+    if (!identifyAndHandleCarrierFile(state, ui, true))
         return false;
     const auto check = probeCheckValue(state);
     if (!check)
@@ -116,7 +116,7 @@ TEST(EncodedCarriers, EverySuitePictureCarriesAndGivesBackOrIsRefusedAsTooSmall)
         RecordingServices ui;
         ui.answers = {Answer::Yes}; // to the conversion question, where there is one
         JobState state = hideState(carrier, data, kPassword);
-        ASSERT_TRUE(IdentifyAndHandleCarrierFile(state, ui, false));
+        ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
         ASSERT_EQ(state.carrierKind, CarrierKind::Png);
         const auto before = readFile(carrier); // converted where it had to be
         const PngPixels pixelsBefore = decodePng(carrier);
@@ -130,7 +130,7 @@ TEST(EncodedCarriers, EverySuitePictureCarriesAndGivesBackOrIsRefusedAsTooSmall)
             fs::remove(carrier);
             continue;
         }
-        ASSERT_EQ(hideInBinaryCarrier(state, ui, carrier, data, kPassword), 1)
+        ASSERT_EQ(hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui), JobResult::Done)
             << (ui.messages.empty() ? "" : ui.messages.back().text);
         EXPECT_EQ(changesBeyondLowColourBits(pixelsBefore, decodePng(carrier)), 0);
         EXPECT_EQ(filesIn(dir.path()), sorted({name, "note.bin"}));
@@ -158,9 +158,9 @@ TEST(EncodedCarriers, DamagedSuitePicturesAreRefusedAndLeftByteIdentical)
         ui.answers = {Answer::Yes};
         JobState state = hideState(carrier, data, kPassword);
         // Refused either when the header is read or when the job decodes the picture.
-        bool refused = !IdentifyAndHandleCarrierFile(state, ui, false);
+        bool refused = !identifyAndHandleCarrierFile(state, ui, false);
         if (!refused)
-            refused = carrierTooSmall(state, ui) || hideInBinaryCarrier(state, ui, carrier, data, kPassword) != 1;
+            refused = carrierTooSmall(state, ui) || hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) != JobResult::Done;
         EXPECT_TRUE(refused);
         ASSERT_FALSE(ui.messages.empty());
         const int shown = ui.messages.back().id;
@@ -186,7 +186,7 @@ TEST(EncodedCarriers, DeclinedConversionRefusesAndLeavesThePicture)
     RecordingServices ui;
     ui.answers = {Answer::No};
     JobState state = hideState(carrier, data, kPassword);
-    EXPECT_FALSE(IdentifyAndHandleCarrierFile(state, ui, false));
+    EXPECT_FALSE(identifyAndHandleCarrierFile(state, ui, false));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].id, msg::kAskConvertPng);
     EXPECT_EQ(readFile(carrier), before);
@@ -195,7 +195,7 @@ TEST(EncodedCarriers, DeclinedConversionRefusesAndLeavesThePicture)
     RecordingServices back;
     JobState unhideState;
     unhideState.carrierPath = carrier;
-    EXPECT_FALSE(IdentifyAndHandleCarrierFile(unhideState, back, true));
+    EXPECT_FALSE(identifyAndHandleCarrierFile(unhideState, back, true));
     ASSERT_EQ(back.messages.size(), 1u);
     EXPECT_EQ(back.messages[0].id, msg::kPngCannotCarry);
 }
@@ -223,7 +223,7 @@ TEST(EncodedCarriers, IdentifiedByContentWhateverTheName)
         RecordingServices ui;
         JobState state;
         state.carrierPath = path;
-        IdentifyAndHandleCarrierFile(state, ui, false);
+        identifyAndHandleCarrierFile(state, ui, false);
         EXPECT_EQ(state.carrierKind, c.kind);
         EXPECT_EQ(state.carrierBits, c.bits);
         EXPECT_EQ(state.carrierSize, c.samples);
@@ -236,7 +236,7 @@ TEST(EncodedCarriers, IdentifiedByContentWhateverTheName)
         RecordingServices ui;
         JobState state;
         state.carrierPath = dir.file(name);
-        EXPECT_FALSE(IdentifyAndHandleCarrierFile(state, ui, false));
+        EXPECT_FALSE(identifyAndHandleCarrierFile(state, ui, false));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].id, message);
     }
@@ -263,9 +263,9 @@ TEST_P(FlacCarriers, CarryAndGiveBackChangingOnlyTheLowestBit)
         SCOPED_TRACE(password.empty() ? "no password" : "password");
         RecordingServices ui;
         JobState state = hideState(carrier, data, password);
-        ASSERT_TRUE(IdentifyAndHandleCarrierFile(state, ui, false));
+        ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
         ASSERT_FALSE(carrierTooSmall(state, ui));
-        ASSERT_EQ(hideInBinaryCarrier(state, ui, carrier, data, password), 1)
+        ASSERT_EQ(hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui), JobResult::Done)
             << (ui.messages.empty() ? "" : ui.messages.back().text);
         EXPECT_FALSE(ui.progress.empty());
         EXPECT_EQ(ui.progress.back(), 100);
@@ -301,10 +301,10 @@ TEST(EncodedCarriers, AFlacTooShortForTheFrameIsRefusedUntouched)
     const auto before = readFile(carrier);
     RecordingServices ui;
     JobState state = hideState(carrier, data, kPassword);
-    ASSERT_TRUE(IdentifyAndHandleCarrierFile(state, ui, false));
+    ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
     EXPECT_TRUE(carrierTooSmall(state, ui));
     // The job on its own also refuses rather than write a frame that is cut off.
-    EXPECT_EQ(hideInBinaryCarrier(state, ui, carrier, data, kPassword), 0);
+    EXPECT_EQ(hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui), JobResult::Failed);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().id, msg::kCarrierEndsBeforeFrame);
     EXPECT_EQ(readFile(carrier), before);
