@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace velmoran;
 using namespace velmoran::test;
 
@@ -160,7 +162,8 @@ TEST(EncodedCarriers, DamagedSuitePicturesAreRefusedAndLeftByteIdentical)
         // Refused either when the header is read or when the job decodes the picture.
         bool refused = !identifyAndHandleCarrierFile(state, ui, false);
         if (!refused)
-            refused = carrierTooSmall(state, ui) || hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) != JobResult::Done;
+            refused = carrierTooSmall(state, ui) ||
+                      hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) != JobResult::Done;
         EXPECT_TRUE(refused);
         ASSERT_FALSE(ui.messages.empty());
         const int shown = ui.messages.back().id;
@@ -239,6 +242,54 @@ TEST(EncodedCarriers, IdentifiedByContentWhateverTheName)
         EXPECT_FALSE(identifyAndHandleCarrierFile(state, ui, false));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].id, message);
+    }
+}
+
+// The new picture or sound is written beside the carrier and renamed over it: a link to the
+// carrier stays a link to the same name, and the new file keeps the carrier's permissions.
+TEST(EncodedCarriers, ARewrittenCarrierKeepsItsLinkAndPermissions)
+{
+    struct Case {
+        const char* source;
+        const char* name;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"pngsuite/basn3p08.png", "palette.png", 0640}, // converted first, then hidden in
+        {"../flac/stereo-16bit.flac", "sound.flac", 0604},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::create_directory(dir.path() / "real");
+        const std::string target = dir.file(std::string("real/") + c.name), link = dir.file(c.name);
+        fs::copy_file(vectorPath(c.source), target);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        fs::create_symlink(target, link);
+        const std::string data = dir.file("note.bin");
+        writeFile(data, mixedData(40, 5));
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+
+        RecordingServices ui;
+        ui.answers = {Answer::Yes};
+        JobState state = hideState(link, data, kPassword);
+        ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
+        ASSERT_FALSE(carrierTooSmall(state, ui));
+        ASSERT_EQ(hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui), JobResult::Done)
+            << (ui.messages.empty() ? "" : ui.messages.back().text);
+        EXPECT_TRUE(fs::is_symlink(link));
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino); // a new file took the old one's place
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(filesIn(dir.path() / "real"), std::vector<std::string>{c.name});
+        EXPECT_EQ(filesIn(dir.path()), sorted({c.name, "note.bin", "real"}));
+
+        RecordingServices back;
+        ASSERT_TRUE(unhide(link, dir.file("restored"), kPassword, back))
+            << (back.messages.empty() ? "" : back.messages.back().text);
+        EXPECT_EQ(readFile(dir.file("restored")), readFile(data));
     }
 }
 
