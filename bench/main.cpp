@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 void runCarrierBenchmarks(bool quick);
+bool runEncodedCarrierBenchmarks(bool quick);
+int measureEncodedCarrier(int argc, char** argv);
 void runDetectabilityBenchmarks(bool quick);
 bool checkPicture(const std::string& path);
 
@@ -255,6 +257,11 @@ int main(int argc, char** argv)
 {
     if (argc > 3 && std::strcmp(argv[1], "--measure") == 0)
         return measureOne(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], "--measure-encoded") == 0)
+        return measureEncodedCarrier(argc, argv);
+    // The PNG and FLAC figures alone, in full.
+    if (argc > 1 && std::strcmp(argv[1], "--encoded") == 0)
+        return runEncodedCarrierBenchmarks(false) ? 0 : 1;
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int runs = quick ? 1 : 5;
     const Scratch s;
@@ -271,6 +278,9 @@ int main(int argc, char** argv)
         memoryFigures();
     }
     runCarrierBenchmarks(quick);
+    std::printf("\n");
+    if (!runEncodedCarrierBenchmarks(quick))
+        allWithinTarget = false;
     runDetectabilityBenchmarks(quick);
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;

@@ -4,6 +4,8 @@
 #include "ByteOrder.h"
 #include "DibFormat.h"
 #include "File.h"
+#include "FlacCarrier.h"
+#include "PngCarrier.h"
 #include "SampleRanges.h"
 #include "SampleWidths.h"
 #include "TextCarrier.h"
@@ -67,6 +69,10 @@ CarrierKind kindByExtension(std::string_view path)
         return CarrierKind::Wav;
     if (equalsIgnoringAsciiCase(ext, "bmp") || equalsIgnoringAsciiCase(ext, "dib"))
         return CarrierKind::Bitmap;
+    if (equalsIgnoringAsciiCase(ext, "png"))
+        return CarrierKind::Png;
+    if (equalsIgnoringAsciiCase(ext, "flac"))
+        return CarrierKind::Flac;
     return CarrierKind::None;
 }
 
@@ -136,6 +142,42 @@ CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& hea
     return placeSamples(bitmapSampleRanges(file, d.size), d, 1, verdict);
 }
 
+CarrierVerdict analyzePng(const std::string& path, CarrierDescriptor& d)
+{
+    d.kind = CarrierKind::Png;
+    d.headerSize = 0;
+    PngGeometry g;
+    if (!readPngGeometry(path, g, d.problem))
+        return CarrierVerdict::BadPng;
+    d.bitsPerSample = g.bitDepth;
+    if (g.needsConversion) {
+        d.size = 0;
+        return CarrierVerdict::PngNeedsConversion;
+    }
+    d.size = static_cast<std::int64_t>(g.carryingSamples());
+    return CarrierVerdict::Accepted;
+}
+
+CarrierVerdict analyzeFlac(const std::string& path, CarrierDescriptor& d)
+{
+    d.kind = CarrierKind::Flac;
+    d.headerSize = 0;
+    FlacGeometry g;
+    if (!readFlacGeometry(path, g, d.problem))
+        return CarrierVerdict::BadFlac;
+    d.bitsPerSample = static_cast<std::uint8_t>(g.bitsPerSample);
+    if (!isFlacCarryingWidth(g.bitsPerSample)) {
+        d.problem = std::to_string(g.bitsPerSample) + " bits per sample; 8, 16 and 24 can carry";
+        return CarrierVerdict::BadFlac;
+    }
+    if (g.totalFrames == 0) {
+        d.problem = "the stream does not say how long it is";
+        return CarrierVerdict::BadFlac;
+    }
+    d.size = static_cast<std::int64_t>(g.carryingSamples());
+    return CarrierVerdict::Accepted;
+}
+
 } // namespace
 
 std::int64_t convertedPictureCapacity(std::int64_t width, std::int64_t height)
@@ -162,6 +204,11 @@ CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
     const std::int64_t got = file.read(head.data(), head.size());
     if (got < 0)
         return CarrierVerdict::OpenFailed;
+    const auto length = static_cast<std::size_t>(got);
+    if (hasPngSignature(head.data(), length))
+        return analyzePng(path, d);
+    if (hasFlacMarker(head.data(), length))
+        return analyzeFlac(path, d);
     if (got < static_cast<std::int64_t>(head.size()))
         return CarrierVerdict::NotRecognized;
 
@@ -200,9 +247,20 @@ CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
             d.bitsPerSample = found.layout.bits;
         return placeSamples(found, d, found.layout.bits / 8, CarrierVerdict::Accepted);
     }
-    if (kind != CarrierKind::Bitmap)
-        return CarrierVerdict::NotRecognized;
-    return analyzeBitmap(head, file, d);
+    if (kind == CarrierKind::Bitmap)
+        return analyzeBitmap(head, file, d);
+    // Named like a PNG or FLAC file, but without its signature (those were taken above).
+    if (kind == CarrierKind::Png) {
+        d.kind = CarrierKind::Png;
+        d.problem = "no PNG signature";
+        return CarrierVerdict::BadPng;
+    }
+    if (kind == CarrierKind::Flac) {
+        d.kind = CarrierKind::Flac;
+        d.problem = "no FLAC stream marker";
+        return CarrierVerdict::BadFlac;
+    }
+    return CarrierVerdict::NotRecognized;
 }
 
 } // namespace velmoran

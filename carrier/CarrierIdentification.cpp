@@ -5,6 +5,7 @@
 #include "File.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "PngCarrier.h"
 #include "TextCarrier.h"
 
 namespace velmoran {
@@ -63,6 +64,32 @@ bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding, Conve
     return identifyAndHandleCarrierFile(state, ui, unhiding, steps);
 }
 
+bool refuseWith(Services& ui, int id, const std::string& problem)
+{
+    ui.showMessage(id, formatMessage(id, problem), kJobMessage);
+    return false;
+}
+
+// A palette or low-depth PNG carries only after a conversion that the user agreed to; the
+// hide side's steps (the backup of the picture as the user had it) run before it is rewritten.
+bool convertPngAndIdentifyAgain(JobState& state, Services& ui, bool unhiding, ConversionSteps* steps)
+{
+    if (!ui.askYesNo(msg::kAskConvertPng, loadString(msg::kAskConvertPng), kConvertQuestion))
+        return false;
+    if (steps && !steps->beforeConversion())
+        return false;
+    std::string problem;
+    bool converted = false;
+    {
+        WaitCursor wait(ui);
+        PleaseWait box(ui, loadString(msg::kConvertingPng));
+        converted = convertPngFile(state.carrierPath, problem);
+    }
+    if (!converted)
+        return refuseWith(ui, msg::kPngConversionFailed, problem);
+    return identifyAndHandleCarrierFile(state, ui, unhiding, steps);
+}
+
 } // namespace
 
 bool identifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding, ConversionSteps* steps)
@@ -112,6 +139,15 @@ bool identifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding, 
             return true;
         }
         return refuse(ui, msg::kCarrierSamplesNotFound);
+    case CarrierVerdict::BadPng:
+        return refuseWith(ui, msg::kInvalidPngFile, d.problem);
+    case CarrierVerdict::BadFlac:
+        return refuseWith(ui, msg::kInvalidFlacFile, d.problem);
+    case CarrierVerdict::PngNeedsConversion:
+        store(state, d);
+        if (unhiding)
+            return refuse(ui, msg::kPngCannotCarry);
+        return convertPngAndIdentifyAgain(state, ui, unhiding, steps);
     case CarrierVerdict::Bitmap4Bit:
         store(state, d);
         if (unhiding)

@@ -1,5 +1,6 @@
 #include "Cipher.h"
 #include "Embedding.h"
+#include "EncodedCarrierJobs.h"
 #include "FileSystem.h"
 #include "FormatConstants.h"
 #include "FrameWriter.h"
@@ -9,7 +10,7 @@
 #include "Paths.h"
 #include "Progress.h"
 #include "ReplacementFile.h"
-#include "SampleStream.h"
+#include "SampleRunStream.h"
 #include "SampleWidths.h"
 
 #include <sys/stat.h>
@@ -23,7 +24,7 @@ namespace {
 // are read and written; every other byte of the carrier stays as it was.
 class SampleSink : public FrameSink {
 public:
-    SampleSink(SampleStream& carrier, const std::string& path, Services& ui, int bits)
+    SampleSink(SampleRunStream& carrier, const std::string& path, Services& ui, int bits)
         : carrier_(carrier), path_(path), ui_(ui), bits_(bits), samples_(kSampleBufferSize)
     {
     }
@@ -92,7 +93,7 @@ private:
                         dataBytesDone);
     }
 
-    SampleStream& carrier_;
+    SampleRunStream& carrier_;
     const std::string& path_;
     Services& ui_;
     int bits_;
@@ -140,7 +141,7 @@ bool hideInto(const HideRequest& request, CipherState& cipher, Services& ui, Fil
         ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
         return false;
     }
-    SampleStream samples(carrier, layout);
+    SampleRunStream samples(carrier, layout);
     SampleSink sink(samples, request.targetPath, ui, bits);
     HideBuffers buffers;
     const FrameContent content{request.password, request.encrypt, request.dataFileName, data, request.dataPath};
@@ -153,6 +154,8 @@ bool hideInto(const HideRequest& request, CipherState& cipher, Services& ui, Fil
 
 JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, Services& ui)
 {
+    if (isEncodedCarrier(request.carrierKind))
+        return hideInEncodedCarrier(request, cipher, ui);
     const std::string& targetPath = request.targetPath;
     const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);

@@ -3,6 +3,7 @@
 #include "ChunkCodec.h"
 #include "File.h"
 #include "FormatConstants.h"
+#include "SampleStream.h"
 #include "SampleWidths.h"
 #include "SecureMemory.h"
 
@@ -44,6 +45,9 @@ std::int64_t measureCompressedSize(JobState& state, Services& ui)
 
 std::int64_t carrierCapacity(const JobState& state)
 {
+    // A PNG or FLAC carrier's size counts its carrying samples, one frame bit each.
+    if (isEncodedCarrier(state.carrierKind))
+        return state.carrierSize / 8;
     // Only the samples that hiding will use count: those the carrier's headers name.
     if (state.carrierKind != CarrierKind::Text && state.carrierSamples.known()) {
         if (!isSampleWidth(state.carrierSamples.bits))

@@ -23,7 +23,7 @@ bool RawSource::take(std::uint8_t* out, std::size_t count)
     return static_cast<std::size_t>(got) == count;
 }
 
-SampleSource::SampleSource(SampleStream& samples, std::int64_t start, int bits)
+SampleSource::SampleSource(SampleRunStream& samples, std::int64_t start, int bits)
     : samples_(samples), position_(start), bits_(bits), buffer_(kSampleBufferSize)
 {
 }
@@ -126,7 +126,7 @@ bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, con
 
     const auto damaged = [&] {
         if (source.failed())
-            ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, target.sourcePath, lastErrorText()),
+            ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, target.sourcePath, source.failureText()),
                            kJobMessage);
         else
             showMessage(ui, msg::kHiddenDataDamaged);

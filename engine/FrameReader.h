@@ -2,7 +2,8 @@
 
 #include "CipherState.h"
 #include "File.h"
-#include "SampleStream.h"
+#include "FileSystem.h"
+#include "SampleRunStream.h"
 #include "SecureMemory.h"
 #include "Services.h"
 #include "TextLines.h"
@@ -24,6 +25,8 @@ public:
     virtual bool failed() const = 0;
     // Where the next frame byte starts: a byte offset into the file.
     virtual std::int64_t position() const = 0;
+    // Why the source failed, for messages.
+    virtual std::string failureText() const { return lastErrorText(); }
 };
 
 class RawSource : public FrameSource {
@@ -43,13 +46,13 @@ private:
 // buffer that holds the widest block. `start` is an offset into the stream of samples.
 class SampleSource : public FrameSource {
 public:
-    SampleSource(SampleStream& samples, std::int64_t start, int bits);
+    SampleSource(SampleRunStream& samples, std::int64_t start, int bits);
     bool take(std::uint8_t* out, std::size_t count) override;
     bool failed() const override { return failed_; }
     std::int64_t position() const override { return samples_.fileOffset(position_); }
 
 private:
-    SampleStream& samples_;
+    SampleRunStream& samples_;
     std::int64_t position_;
     int bits_;
     SecureBuffer buffer_;

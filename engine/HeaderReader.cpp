@@ -1,10 +1,11 @@
 #include "HeaderReader.h"
 
 #include "Embedding.h"
+#include "EncodedCarrierJobs.h"
 #include "File.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
-#include "SampleStream.h"
+#include "SampleRunStream.h"
 #include "SampleWidths.h"
 #include "SecureMemory.h"
 #include "TextLines.h"
@@ -57,7 +58,7 @@ FrameCandidates frameCandidates(const JobState& state, std::int64_t fileSize)
 std::optional<std::uint8_t> checkValueIn(File& file, const SampleLayout& layout)
 {
     std::vector<std::uint8_t> samples(layout.bits, 0);
-    SampleStream stream(file, layout);
+    SampleRunStream stream(file, layout);
     if (stream.readAt(samples.data(), samples.size(), 0) < 0)
         return std::nullopt;
     std::uint8_t check = 0;
@@ -96,6 +97,15 @@ std::optional<std::uint8_t> probeCheckValue(const JobState& state)
     if (!file.isOpen())
         return std::nullopt;
     std::uint8_t check = 0;
+    if (isEncodedCarrier(state.carrierKind)) {
+        std::string why;
+        auto reader = openSampleReader(state.carrierKind, state.carrierPath, why);
+        if (!reader)
+            return std::nullopt;
+        EncodedSampleSource source(std::move(reader));
+        source.take(&check, 1);
+        return check;
+    }
     if (state.carrierKind == CarrierKind::Text) {
         LineReader reader(file);
         std::string line;
@@ -150,6 +160,14 @@ HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& passwor
         RawSource source(file, kVefHeaderSize);
         result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
         fields.offset = source.position();
+    } else if (isEncodedCarrier(state.carrierKind)) {
+        std::string why;
+        auto reader = openSampleReader(state.carrierKind, state.carrierPath, why);
+        if (!reader)
+            return HiddenHeaderOutcome::OpenFailed;
+        EncodedSampleSource source(std::move(reader));
+        result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
+        fields.offset = source.position();
     } else if (state.carrierKind == CarrierKind::Text) {
         LineReader reader(file);
         TextSource source(reader);
@@ -165,7 +183,7 @@ HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& passwor
         std::optional<std::size_t> firstRead;
         bool checkDiffered = false;
         for (std::size_t k = 0; k < candidates.count; ++k) {
-            SampleStream samples(file, candidates.layouts[k]);
+            SampleRunStream samples(file, candidates.layouts[k]);
             SampleSource source(samples, 0, candidates.layouts[k].bits);
             HeaderFields tried;
             bool proved = false;
@@ -183,7 +201,7 @@ HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& passwor
         if (!chosen)
             return checkDiffered ? HiddenHeaderOutcome::WrongPassword : HiddenHeaderOutcome::Damaged;
         // The chosen place's header once more, so that the cipher stands where its blocks begin.
-        SampleStream samples(file, candidates.layouts[*chosen]);
+        SampleRunStream samples(file, candidates.layouts[*chosen]);
         SampleSource source(samples, 0, candidates.layouts[*chosen].bits);
         result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
         fields.offset = source.position();

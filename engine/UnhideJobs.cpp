@@ -1,12 +1,13 @@
 #include "UnhideJobs.h"
 
+#include "EncodedCarrierJobs.h"
 #include "File.h"
 #include "FileSystem.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
 #include "MessageIds.h"
 #include "Messages.h"
-#include "SampleStream.h"
+#include "SampleRunStream.h"
 #include "SampleWidths.h"
 #include "TextLines.h"
 
@@ -53,6 +54,8 @@ bool decryptFromFile(JobState& state, Services& ui)
 
 bool unhideFromBinaryCarrier(JobState& state, Services& ui)
 {
+    if (isEncodedCarrier(state.carrierKind))
+        return unhideFromEncodedCarrier(state, ui);
     WaitCursor wait(ui);
     File source, restored;
     if (!openBoth(state, ui, msg::kCarrierOpenFailed, source, restored))
@@ -63,7 +66,7 @@ bool unhideFromBinaryCarrier(JobState& state, Services& ui)
         ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
         return false;
     }
-    SampleStream samples(source, layout);
+    SampleRunStream samples(source, layout);
     const std::int64_t start = samples.streamOffset(state.dataOffset);
     if (start < 0) {
         showMessage(ui, msg::kHiddenDataDamaged);

@@ -1,10 +1,10 @@
-#include "SampleStream.h"
+#include "SampleRunStream.h"
 
 #include <algorithm>
 
 namespace velmoran {
 
-std::int64_t SampleStream::readAt(std::uint8_t* buffer, std::size_t n, std::int64_t at)
+std::int64_t SampleRunStream::readAt(std::uint8_t* buffer, std::size_t n, std::int64_t at)
 {
     std::size_t done = 0;
     std::int64_t runStart = 0; // stream offset of the current run
@@ -28,7 +28,7 @@ std::int64_t SampleStream::readAt(std::uint8_t* buffer, std::size_t n, std::int6
     return static_cast<std::int64_t>(done);
 }
 
-bool SampleStream::writeAt(const std::uint8_t* buffer, std::size_t n, std::int64_t at)
+bool SampleRunStream::writeAt(const std::uint8_t* buffer, std::size_t n, std::int64_t at)
 {
     std::size_t done = 0;
     std::int64_t runStart = 0;
@@ -47,7 +47,7 @@ bool SampleStream::writeAt(const std::uint8_t* buffer, std::size_t n, std::int64
     return done == n;
 }
 
-std::int64_t SampleStream::fileOffset(std::int64_t at) const
+std::int64_t SampleRunStream::fileOffset(std::int64_t at) const
 {
     std::int64_t runStart = 0;
     for (std::size_t k = 0; k < layout_.count; ++k) {
@@ -59,7 +59,7 @@ std::int64_t SampleStream::fileOffset(std::int64_t at) const
     return layout_.count == 0 ? 0 : layout_.spans[layout_.count - 1].end;
 }
 
-std::int64_t SampleStream::streamOffset(std::int64_t offset) const
+std::int64_t SampleRunStream::streamOffset(std::int64_t offset) const
 {
     std::int64_t runStart = 0;
     for (std::size_t k = 0; k < layout_.count; ++k) {

@@ -11,9 +11,9 @@ namespace velmoran {
 
 // A carrier's sample runs read and written as one stream of bytes: offset 0 is the first
 // byte of the first run, and the bytes between runs are stepped over, never touched.
-class SampleStream {
+class SampleRunStream {
 public:
-    SampleStream(File& file, const SampleLayout& layout) : file_(file), layout_(layout) {}
+    SampleRunStream(File& file, const SampleLayout& layout) : file_(file), layout_(layout) {}
 
     // Bytes read from stream offset `at`, fewer only at the end of the last run; -1 on an error.
     std::int64_t readAt(std::uint8_t* buffer, std::size_t n, std::int64_t at);
