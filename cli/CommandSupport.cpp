@@ -7,6 +7,7 @@
 #include "Messages.h"
 
 #include <cctype>
+#include <limits>
 #include <unistd.h>
 
 namespace velmoran::cli {
@@ -98,6 +99,11 @@ std::optional<int> confirmOverwrite(TerminalServices& ui, const std::string& pat
     }
     ui.showMessage(msg::kCliAnswerOverwrite, formatMessage(msg::kCliAnswerOverwrite, path), kJobMessage);
     return kExitUsage;
+}
+
+std::uint64_t largestDataFile(int format)
+{
+    return format == 2 ? std::numeric_limits<std::uint64_t>::max() : kMaxDataFileSize;
 }
 
 int refusedStatus(const TerminalServices& ui)

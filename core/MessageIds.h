@@ -226,4 +226,11 @@ inline constexpr int kDocumentationAddress = 1400;  // the documentation page, b
 inline constexpr int kHideNotFinished = 1401;       // the hide finish page after a job that failed
 inline constexpr int kUnhideNotFinished = 1402;     // %s the restored file; the unhide finish page after a failed job
 
+// Format 2
+inline constexpr int kStrongFormatUnavailable = 1500;
+inline constexpr int kStrongFormatNeedsPassword = 1501;
+inline constexpr int kStrongFormatLabel = 1502;
+inline constexpr int kStrongFormatHelp = 1503;
+inline constexpr int kStrongFormatCarrierUnsupported = 1504;
+
 } // namespace velmoran::msg

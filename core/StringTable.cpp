@@ -243,6 +243,12 @@ constexpr Entry kTable[] = {
     {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},
     {1402, "Velmoran could not finish unhiding/decrypting: the restore did not complete, and the file '%s' is "
            "incomplete."},
+    {1500, "Velmoran could not set up format 2's protection: it needs 128 MB of free memory for the password."},
+    {1501, "Format 2 needs a password."},
+    {1502, "Strong protection: Velmoran format 2"},
+    {1503, "Format 2 makes every password guess cost a quarter of a second and hides the data where detectors do "
+           "not find it. Only Velmoran 2 or later can restore such files."},
+    {1504, "Format 2 hides in 24-bit and 32-bit pictures, PCM wave and voice files and texts only."},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "VefFormat.h"
 
 #include "File.h"
+#include "Format2Constants.h"
 #include "FormatConstants.h"
 
 #include <algorithm>
@@ -27,8 +28,9 @@ VefHeaderCheck checkVefHeader(const std::string& path)
     }
     result.major = header[kVefTypeTag.size()];
     result.minor = header[kVefTypeTag.size() + 1];
-    result.status = result.major == kVefFormatMajor && result.minor == kVefFormatMinor ? VefHeaderStatus::Valid
-                                                                                        : VefHeaderStatus::WrongVersion;
+    const bool known = (result.major == kVefFormatMajor && result.minor == kVefFormatMinor) ||
+                       (result.major == format2::kVefMajor && result.minor == format2::kVefMinor);
+    result.status = known ? VefHeaderStatus::Valid : VefHeaderStatus::WrongVersion;
     return result;
 }
 

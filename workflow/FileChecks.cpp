@@ -86,7 +86,7 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int checkDataFile(const std::string& path, std::int64_t& size)
+int checkDataFile(const std::string& path, std::int64_t& size, std::uint64_t largest)
 {
     if (path.empty())
         return msg::kDataFileNameEmpty;
@@ -96,7 +96,7 @@ int checkDataFile(const std::string& path, std::int64_t& size)
     size = static_cast<std::int64_t>(st.st_size);
     if (size == 0)
         return msg::kDataFileEmpty;
-    if (static_cast<std::uint64_t>(size) > kMaxDataFileSize)
+    if (static_cast<std::uint64_t>(size) > largest)
         return msg::kDataFileTooLarge;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "HideJobs.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "StrongFormat.h"
 #include "Wipe.h"
 
 namespace velmoran {
@@ -33,6 +34,8 @@ int runChosenJob(JobState& state, Services& ui)
             showMessage(ui, refused, kPageMessage);
             return 0;
         }
+        if (state.frameFormat == 2)
+            return runStrongHideJob(state, ui);
         if (state.carrierKind == CarrierKind::Text)
             return hideInTextCarrier(state, ui, state.carrierPath, state.dataPath, state.password);
         return hideInBinaryCarrier(state, ui, state.carrierPath, state.dataPath, state.password);
@@ -43,6 +46,8 @@ int runChosenJob(JobState& state, Services& ui)
             showMessage(ui, refused, kPageMessage);
             return 0;
         }
+        if (state.frameFormat == 2)
+            return runStrongHideJob(state, ui);
         return encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password);
     }
     return 0;

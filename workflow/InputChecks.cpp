@@ -84,6 +84,8 @@ int hiddenHeaderMessage(HiddenHeaderOutcome outcome)
         return msg::kWrongPassword;
     case HiddenHeaderOutcome::Damaged:
         return msg::kHiddenDataDamaged;
+    case HiddenHeaderOutcome::KeyUnavailable:
+        return msg::kStrongFormatUnavailable;
     }
     return msg::kHiddenDataDamaged;
 }

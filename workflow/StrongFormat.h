@@ -1,0 +1,30 @@
+#pragma once
+
+#include "HeaderReader.h"
+#include "JobState.h"
+#include "Services.h"
+
+#include <string>
+
+namespace velmoran {
+
+// Format 2 between the pages and the engine: which carriers can take it, the job for
+// the carrier's kind, and the unhide side's search for either format.
+
+// The refusal of the carrier in `state` for a format-2 frame of the data file: 0 when it
+// fits, kStrongFormatCarrierUnsupported for a kind without usable samples, or
+// kCarrierTooSmall. A ".vef" (encrypt only) always fits.
+int checkStrongCarrier(const JobState& state);
+
+// The format-2 hide job for the state's choices; 1 when it ran to its end.
+int runStrongHideJob(JobState& state, Services& ui);
+
+// Reads the head of the hidden data in either format: format 1.1 first (its check
+// value, then its first block), then format 2 when a password was given. A ".vef"
+// says its version. On Done, state.frameFormat tells which was found.
+HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& password);
+
+// The format-2 unhide job after readAnyHiddenHeader found format 2.
+bool runStrongUnhideJob(JobState& state, Services& ui);
+
+} // namespace velmoran
