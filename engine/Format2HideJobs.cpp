@@ -1,5 +1,6 @@
 #include "Format2Jobs.h"
 
+#include "Format2Frame.h"
 #include "Format2Places.h"
 #include "Format2Stream.h"
 #include "Format2Units.h"
@@ -17,32 +18,6 @@
 
 namespace velmoran::format2 {
 namespace {
-
-// The keys of one frame, from a fresh salt.
-struct FrameKeys {
-    std::uint8_t salt[kSaltBytes]{};
-    Key stream;
-    Key bodyPlaces;
-    Key step;
-};
-
-bool makeKeys(std::string_view password, FrameKeys& keys, Services& ui)
-{
-    if (!cryptoReady()) {
-        showMessage(ui, msg::kStrongFormatUnavailable);
-        return false;
-    }
-    randombytes_buf(keys.salt, sizeof keys.salt);
-    Key master;
-    if (!deriveMasterKey(password, keys.salt, master)) {
-        showMessage(ui, msg::kStrongFormatUnavailable);
-        return false;
-    }
-    deriveSubkey(master, kStreamKeyId, keys.stream);
-    deriveSubkey(master, kBodyPlacesKeyId, keys.bodyPlaces);
-    deriveSubkey(master, kStepKeyId, keys.step);
-    return true;
-}
 
 // Opens the data file and checks that it still has the length chosen on the pages.
 bool openData(const std::string& path, std::int64_t expected, int openFailedMessage, Services& ui, File& out)
@@ -173,9 +148,7 @@ int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::st
 
     std::uint8_t start[kVefHeaderBytes + kPrefixBytes];
     std::memcpy(start, kHeadAssociatedData.data(), kVefHeaderBytes);
-    std::memcpy(start + kVefHeaderBytes, keys.salt, kSaltBytes);
-    std::memcpy(start + kVefHeaderBytes + kSaltBytes, sealer.header(), kStreamHeaderBytes);
-    sealer.sealHead(head, start + kVefHeaderBytes + kSaltBytes + kStreamHeaderBytes);
+    writePrefix(keys, sealer, head, start + kVefHeaderBytes);
     if (!out.file().write(start, sizeof start)) {
         writeFailed(ui, targetPath);
         return 0;
@@ -250,9 +223,7 @@ int hideInSamples(JobState& state, Services& ui, const SampleLayout& layout, std
     head.bodyLength = bodyLength;
     head.name = state.dataFileName;
     std::uint8_t prefix[kPrefixBytes];
-    std::memcpy(prefix, keys.salt, kSaltBytes);
-    std::memcpy(prefix + kSaltBytes, sealer.header(), kStreamHeaderBytes);
-    sealer.sealHead(head, prefix + kSaltBytes + kStreamHeaderBytes);
+    writePrefix(keys, sealer, head, prefix);
 
     // The prefix's and the body's places both ascend; merged, they make one pass.
     SpreadPlaces prefixPlaces(prefixKey, kPrefixBytes * 8, units);

@@ -22,6 +22,9 @@ int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::st
 int hideInSamples(JobState& state, Services& ui, const SampleLayout& layout, std::string targetPath,
                   std::string dataPath, std::string password);
 
+// Hides the data file in the lines of a text carrier, one frame byte per line.
+int hideInText(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password);
+
 // The units a frame of this data needs, to check a carrier's room before anything is
 // written; -1 when the data file cannot be read.
 std::int64_t frameBits(const std::string& dataPath, std::uint64_t dataSize);

@@ -12,7 +12,7 @@ namespace velmoran {
 
 int checkStrongCarrier(const JobState& state)
 {
-    if (!state.doHide)
+    if (!state.doHide || state.carrierKind == CarrierKind::Text)
         return 0;
     const auto layout = findSampleLayout(state.carrierPath, state.carrierKind);
     if (!layout)
@@ -28,6 +28,8 @@ int runStrongHideJob(JobState& state, Services& ui)
 {
     if (!state.doHide)
         return format2::encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password);
+    if (state.carrierKind == CarrierKind::Text)
+        return format2::hideInText(state, ui, state.carrierPath, state.dataPath, state.password);
     const auto layout = findSampleLayout(state.carrierPath, state.carrierKind);
     if (!layout) {
         showMessage(ui, msg::kStrongFormatCarrierUnsupported);
