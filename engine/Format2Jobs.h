@@ -1,5 +1,6 @@
 #pragma once
 
+#include "File.h"
 #include "JobState.h"
 #include "SampleLayout.h"
 #include "Services.h"
@@ -41,5 +42,8 @@ HeadOutcome readHead(JobState& state, const std::string& password, const SampleL
 // Restores the data after readHead: the new file is renamed into place only once every
 // record was opened and the data is complete, so a refused frame leaves no file.
 bool restore(JobState& state, Services& ui, const SampleLayout* layout);
+
+// The same into an open file, which keeps what was written before a refusal.
+bool restoreInto(JobState& state, Services& ui, const SampleLayout* layout, File& out);
 
 } // namespace velmoran::format2

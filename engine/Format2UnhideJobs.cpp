@@ -198,9 +198,8 @@ HeadOutcome readHead(JobState& state, const std::string& password, const SampleL
     return HeadOutcome::Done;
 }
 
-bool restore(JobState& state, Services& ui, const SampleLayout* layout)
+bool restoreInto(JobState& state, Services& ui, const SampleLayout* layout, File& out)
 {
-    WaitCursor wait(ui);
     PrefixReader reader(state, layout);
     if (!reader.open()) {
         showMessage(ui, state.carrierKind == CarrierKind::EncryptedFile ? msg::kVefOpenFailed
@@ -214,19 +213,11 @@ bool restore(JobState& state, Services& ui, const SampleLayout* layout)
     Opener opener;
     Head head;
     // The first record was opened before; the carrier changed since if it no longer opens.
-    if (!reader.read(placesKey, prefix) ||
-        !openHead(state, layout, master, prefix, opener, head) ||
+    if (!reader.read(placesKey, prefix) || !openHead(state, layout, master, prefix, opener, head) ||
         head.dataSize != static_cast<std::uint64_t>(state.originalSize)) {
         showMessage(ui, msg::kWrongPassword);
         return false;
     }
-
-    TempFile out(state.dataPath);
-    if (!out.valid()) {
-        showMessage(ui, msg::kRestoreOpenFailed);
-        return false;
-    }
-    out.setMode(newFileMode(), ::getuid(), ::getgid());
 
     std::unique_ptr<SealedSource> body;
     if (state.carrierKind == CarrierKind::EncryptedFile) {
@@ -242,9 +233,9 @@ bool restore(JobState& state, Services& ui, const SampleLayout* layout)
         ui.pumpMessages();
         ui.setProgress(percentOf(done, head.dataSize), done);
     };
-    switch (restoreBody(*body, opener, head.dataSize, out.file(), progress)) {
+    switch (restoreBody(*body, opener, head.dataSize, out, progress)) {
     case RestoreResult::Done:
-        break;
+        return true;
     case RestoreResult::Refused:
         showMessage(ui, msg::kWrongPassword);
         return false;
@@ -257,6 +248,20 @@ bool restore(JobState& state, Services& ui, const SampleLayout* layout)
                        kJobMessage);
         return false;
     }
+    return false;
+}
+
+bool restore(JobState& state, Services& ui, const SampleLayout* layout)
+{
+    WaitCursor wait(ui);
+    TempFile out(state.dataPath);
+    if (!out.valid()) {
+        showMessage(ui, msg::kRestoreOpenFailed);
+        return false;
+    }
+    out.setMode(newFileMode(), ::getuid(), ::getgid());
+    if (!restoreInto(state, ui, layout, out.file()))
+        return false;
     if (!out.finish()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, state.dataPath, lastErrorText()),
                        kJobMessage);

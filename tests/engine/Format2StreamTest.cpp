@@ -137,6 +137,26 @@ TEST(Format2Stream, RoundTripsAtEveryRecordEdge)
     EXPECT_TRUE(hitOne && hitTwo) << "the sizes must reach a body of exactly one and two full records";
 }
 
+TEST(Format2Stream, FirstRecordKeepsSizesAbove4GiBAndLongNames)
+{
+    Key key;
+    fixedKey(key, 2);
+    Sealer sealer(key);
+    Head head;
+    head.dataSize = (std::uint64_t{5} << 30) + 7;
+    head.bodyLength = (std::uint64_t{1} << 33) + 3;
+    head.name = std::string(kMaxNameBytes, 'n');
+    std::vector<std::uint8_t> sealed(kHeadSealedBytes);
+    sealer.sealHead(head, sealed.data());
+    Opener opener;
+    Head back;
+    ASSERT_TRUE(opener.start(key, sealer.header()));
+    ASSERT_TRUE(opener.openHead(sealed.data(), back));
+    EXPECT_EQ(back.dataSize, head.dataSize);
+    EXPECT_EQ(back.bodyLength, head.bodyLength);
+    EXPECT_EQ(back.name, head.name);
+}
+
 TEST(Format2Stream, CompressedLengthMatchesWhatIsSealed)
 {
     TempDir dir;
