@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 void runCarrierBenchmarks(bool quick);
+void runFormat2Benchmarks(bool quick);
 
 namespace fs = std::filesystem;
 using namespace velmoran;
@@ -253,6 +254,11 @@ int main(int argc, char** argv)
 {
     if (argc > 3 && std::strcmp(argv[1], "--measure") == 0)
         return measureOne(argc, argv);
+    // Format 2's figures alone: velmoran-bench --format2
+    if (argc > 1 && std::strcmp(argv[1], "--format2") == 0) {
+        runFormat2Benchmarks(argc > 2 && std::strcmp(argv[2], "--quick") == 0);
+        return 0;
+    }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int runs = quick ? 1 : 5;
     const Scratch s;
@@ -269,6 +275,7 @@ int main(int argc, char** argv)
         memoryFigures();
     }
     runCarrierBenchmarks(quick);
+    runFormat2Benchmarks(quick);
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;
 }

@@ -39,13 +39,17 @@ std::uint64_t KeyedRandom::next64()
 
 std::uint64_t KeyedRandom::below(std::uint64_t bound)
 {
-    // 2^64 mod bound: the lowest draws that would make low values more likely.
-    const std::uint64_t reject = (0 - bound) % bound;
-    for (;;) {
-        const std::uint64_t value = next64();
-        if (value >= reject)
-            return value % bound;
+    auto product = static_cast<unsigned __int128>(next64()) * bound;
+    auto low = static_cast<std::uint64_t>(product);
+    if (low < bound) {
+        // 2^64 mod bound: the low words that belong to an incomplete round of values.
+        const std::uint64_t reject = (0 - bound) % bound;
+        while (low < reject) {
+            product = static_cast<unsigned __int128>(next64()) * bound;
+            low = static_cast<std::uint64_t>(product);
+        }
     }
+    return static_cast<std::uint64_t>(product >> 64);
 }
 
 bool KeyedRandom::nextBit()
@@ -61,21 +65,25 @@ bool KeyedRandom::nextBit()
 }
 
 SpreadPlaces::SpreadPlaces(const Key& key, std::uint64_t count, std::uint64_t space)
-    : random_(key), count_(count), space_(space)
+    : random_(key), count_(count)
 {
-}
-
-std::uint64_t SpreadPlaces::runStart(std::uint64_t run) const
-{
-    return static_cast<std::uint64_t>(static_cast<unsigned __int128>(run) * space_ / count_);
+    if (count > 0) {
+        step_ = space / count;
+        stepRemainder_ = space % count;
+    }
 }
 
 std::uint64_t SpreadPlaces::next()
 {
-    const std::uint64_t start = runStart(index_);
-    const std::uint64_t end = runStart(index_ + 1);
+    const std::uint64_t start = start_;
+    start_ += step_;
+    remainder_ += stepRemainder_;
+    if (remainder_ >= count_) {
+        remainder_ -= count_;
+        ++start_;
+    }
     ++index_;
-    return start + random_.below(end - start);
+    return start + random_.below(start_ - start);
 }
 
 BodyPlaces::BodyPlaces(const Key& prefixKey, const Key& bodyKey, std::uint64_t units, std::uint64_t bodyBits)

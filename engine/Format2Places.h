@@ -17,8 +17,9 @@ public:
     KeyedRandom& operator=(const KeyedRandom&) = delete;
 
     std::uint64_t next64();
-    // Uniform in [0, bound); bound must be above 0. Draws that would favour low values
-    // are thrown away, so every value is equally likely.
+    // Uniform in [0, bound); bound must be above 0: the high word of draw · bound, with
+    // the few draws that would make some values more likely thrown away (Lemire's
+    // method: one multiplication, a division only in the rare case).
     std::uint64_t below(std::uint64_t bound);
     bool nextBit();
 
@@ -44,12 +45,15 @@ public:
     std::uint64_t next();
 
 private:
-    std::uint64_t runStart(std::uint64_t run) const;
-
     KeyedRandom random_;
     std::uint64_t count_;
-    std::uint64_t space_;
     std::uint64_t index_ = 0;
+    // Run i starts at floor(i * space / count): kept as a quotient and a remainder that
+    // step by space / count and space % count, so no run needs a division.
+    std::uint64_t start_ = 0;
+    std::uint64_t remainder_ = 0;
+    std::uint64_t step_ = 0;
+    std::uint64_t stepRemainder_ = 0;
 };
 
 // The body's places: spread over the units that the prefix's places leave free, and

@@ -71,6 +71,20 @@ HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& pass
     return HiddenHeaderOutcome::WrongPassword;
 }
 
+bool readsWithoutPassword(const JobState& state)
+{
+    JobState probe;
+    probe.carrierPath = state.carrierPath;
+    probe.carrierKind = state.carrierKind;
+    probe.carrierBits = state.carrierBits;
+    probe.carrierHeaderSize = state.carrierHeaderSize;
+    probe.carrierSize = state.carrierSize;
+    probe.doEncrypt = false;
+    const bool reads = readHiddenHeader(probe, "") == HiddenHeaderOutcome::Done && firstBlockInflates(probe);
+    clearSecrets(probe);
+    return reads;
+}
+
 bool runStrongUnhideJob(JobState& state, Services& ui)
 {
     std::optional<SampleLayout> layout;

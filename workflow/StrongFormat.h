@@ -24,6 +24,10 @@ int runStrongHideJob(JobState& state, Services& ui);
 // says its version. On Done, state.frameFormat tells which was found.
 HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& password);
 
+// Whether the carrier's format-1.1 frame, marked as written without a password, opens
+// without one: its header reads and its first block decompresses.
+bool readsWithoutPassword(const JobState& state);
+
 // The format-2 unhide job after readAnyHiddenHeader found format 2.
 bool runStrongUnhideJob(JobState& state, Services& ui);
 

@@ -127,6 +127,39 @@ TEST(CliRoundTrip, EncryptThenUnhideTheVef)
     EXPECT_FALSE(fs::exists(folder.file("archive")));
 }
 
+TEST(CliRoundTrip, Format2FrameWhoseFirstBitsLookLikeNoPasswordStillAsksForOne)
+{
+    // Format 1.1's check value sits in the lowest bits of the first 8 samples: make them
+    // read 42, "no password needed". A format-2 frame changes one of them only when one
+    // of its keyed places falls there (a few runs in a hundred); such a run is tried
+    // again with a new salt.
+    CliFolder folder;
+    auto picture = bmpFile(600, 600, 24);
+    const auto checkValue = [](const std::vector<std::uint8_t>& bytes) {
+        unsigned value = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            value |= (bytes[64 + 3 * bit] & 1u) << bit;
+        return value;
+    };
+    for (unsigned bit = 0; bit < 8; ++bit) {
+        std::uint8_t& sample = picture[64 + 3 * bit];
+        sample = static_cast<std::uint8_t>((sample & ~1u) | ((42u >> bit) & 1u));
+    }
+    ASSERT_EQ(checkValue(picture), 42u);
+    bool stillReads42 = false;
+    for (int attempt = 0; attempt < 10 && !stillReads42; ++attempt) {
+        writeFile(folder.file("photo.bmp"), picture);
+        const CliResult hidden =
+            folder.run({"hide", "secret.doc", "photo.bmp", "--format", "2", "--password-file", "password"});
+        ASSERT_EQ(hidden.exitStatus, 0) << hidden.err;
+        stillReads42 = checkValue(readFile(folder.file("photo.bmp"))) == 42u;
+    }
+    ASSERT_TRUE(stillReads42);
+    const CliResult restored = folder.run({"unhide", "photo.bmp", "-o", "back.doc", "--password-file", "password"});
+    ASSERT_EQ(restored.exitStatus, 0) << restored.err;
+    EXPECT_EQ(readFile(folder.file("back.doc")), folder.dataBytes);
+}
+
 TEST(CliRoundTrip, Format2VefRestoresAndRefusesAnyChangeWithoutOutput)
 {
     CliFolder folder;

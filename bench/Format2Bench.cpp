@@ -1,0 +1,265 @@
+// Format 2 against format 1.1 in the same run: the cost of one password guess, the time
+// of hiding 1 MB in a 48 MB picture without the key derivation, the peak memory of that
+// hide at two carrier sizes, and byte-frequency chi-square tests of a ".vef" body and of
+// the lowest bits at a frame's places.
+#include "BenchSupport.h"
+
+#include "Cipher.h"
+#include "Format2Constants.h"
+#include "Format2Jobs.h"
+#include "Format2Key.h"
+#include "Format2Places.h"
+#include "HideJobs.h"
+#include "Paths.h"
+#include "SampleRegion.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace velmoran;
+
+namespace {
+
+constexpr const char* kPassword = "benchmark password";
+constexpr const char* kGuess = "benchmark passwore";
+constexpr double kHideTarget = 1.5;
+constexpr double kLeastGuessSeconds = 0.25;
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+JobState hideState(const std::string& data, const std::string& carrier, CarrierKind kind)
+{
+    JobState state;
+    state.doEncrypt = true;
+    state.doHide = kind != CarrierKind::EncryptedFile;
+    state.carrierKind = kind;
+    state.carrierBits = 24;
+    state.carrierHeaderSize = 64;
+    state.carrierSize = kind == CarrierKind::EncryptedFile ? 0 : static_cast<std::int64_t>(fs::file_size(carrier));
+    state.dataPath = data;
+    state.dataFileName = fileNameOf(data);
+    state.carrierPath = carrier;
+    state.originalSize = static_cast<std::int64_t>(fs::file_size(data));
+    return state;
+}
+
+bool hideFormat2(const std::string& data, const std::string& carrier)
+{
+    JobState state = hideState(data, carrier, CarrierKind::Bitmap);
+    bench::QuietServices ui;
+    const auto layout = findSampleLayout(carrier, CarrierKind::Bitmap);
+    return layout && format2::hideInSamples(state, ui, *layout, carrier, data, kPassword) == 1;
+}
+
+bool hideFormat11(const std::string& data, const std::string& carrier)
+{
+    JobState state = hideState(data, carrier, CarrierKind::Bitmap);
+    bench::QuietServices ui;
+    return hideInBinaryCarrier(state, ui, carrier, data, kPassword) == 1;
+}
+
+// Chi-square of byte frequencies against the uniform, with its p-value (Wilson and
+// Hilferty's normal approximation, close enough for 255 degrees of freedom).
+struct ChiSquare {
+    double statistic = 0;
+    double p = 0;
+    std::uint64_t bytes = 0;
+};
+
+ChiSquare chiSquare(const std::vector<std::uint8_t>& bytes)
+{
+    std::array<double, 256> counts{};
+    for (const std::uint8_t b : bytes)
+        counts[b] += 1;
+    const double expected = static_cast<double>(bytes.size()) / 256;
+    ChiSquare result;
+    result.bytes = bytes.size();
+    for (const double c : counts)
+        result.statistic += (c - expected) * (c - expected) / expected;
+    const double k = 255;
+    const double z = (std::cbrt(result.statistic / k) - (1 - 2 / (9 * k))) / std::sqrt(2 / (9 * k));
+    result.p = 0.5 * std::erfc(z / std::sqrt(2.0));
+    return result;
+}
+
+void printChi(const char* what, const ChiSquare& c)
+{
+    std::printf("%-52s %9llu bytes  chi2 %7.1f  p %.3f  %s\n", what, static_cast<unsigned long long>(c.bytes),
+                c.statistic, c.p, c.p > 0.01 ? "like random" : "NOT LIKE RANDOM");
+}
+
+std::vector<std::uint8_t> readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The frame's bytes read back from the lowest bits at its places, with the keys the
+// reader derives.
+std::vector<std::uint8_t> frameBitsOf(const std::string& carrier, const std::string& data)
+{
+    JobState state;
+    state.carrierPath = carrier;
+    state.carrierKind = CarrierKind::Bitmap;
+    const auto layout = findSampleLayout(carrier, CarrierKind::Bitmap);
+    if (!layout || format2::readHead(state, kPassword, &*layout) != format2::HeadOutcome::Done)
+        return {};
+    const auto bytes = readAll(carrier);
+    format2::Key placesKey, master, bodyKey;
+    placesKey.bytes = state.framePlacesKey;
+    master.bytes = state.frameKey;
+    format2::deriveSubkey(master, format2::kBodyPlacesKeyId, bodyKey);
+    const auto lsb = [&](std::uint64_t unit) { return bytes[static_cast<std::size_t>(layout->offsetOf(unit))] & 1u; };
+    std::vector<std::uint8_t> frame;
+    format2::SpreadPlaces prefix(placesKey, 8 * format2::kPrefixBytes, layout->units());
+    // The body's places depend on its length, which the first record states: the same
+    // as the hide job computes from the data.
+    const std::int64_t bits = format2::frameBits(data, static_cast<std::uint64_t>(state.originalSize));
+    if (bits < 0)
+        return {};
+    const std::uint64_t body = static_cast<std::uint64_t>(bits) / 8 - format2::kPrefixBytes;
+    format2::BodyPlaces places(placesKey, bodyKey, layout->units(), 8 * body);
+    for (int part = 0; part < 2; ++part) {
+        const std::uint64_t count = part == 0 ? format2::kPrefixBytes : body;
+        for (std::uint64_t k = 0; k < count; ++k) {
+            unsigned byte = 0;
+            for (unsigned bit = 0; bit < 8; ++bit)
+                byte |= lsb(part == 0 ? prefix.next() : places.next()) << bit;
+            frame.push_back(static_cast<std::uint8_t>(byte));
+        }
+    }
+    return frame;
+}
+
+// Peak resident memory of one format-2 hide in a child process, in KB.
+long peakOfHide(const std::string& data, const std::string& carrier)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(hideFormat2(data, carrier) ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+void runFormat2Benchmarks(bool quick)
+{
+    std::string pattern = (fs::temp_directory_path() / "velmoran-bench2-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return;
+    const fs::path dir = pattern;
+    const auto file = [&](const char* name) { return (dir / name).string(); };
+    const int runs = quick ? 1 : 3;
+    std::printf("\nformat 2\n");
+
+    // One password guess. Format 1.1: the key schedule and the check value, which an
+    // attacker runs for every guess (one in 255 also decompresses a block).
+    const int oldGuesses = 200000;
+    CipherState cipher{};
+    unsigned passed = 0;
+    const double oldStart = wallSeconds();
+    for (int k = 0; k < oldGuesses; ++k) {
+        setKey(cipher, kGuess, true);
+        passed += checkByte(kGuess, true) == 42;
+    }
+    const double oldGuess = (wallSeconds() - oldStart) / oldGuesses;
+    bench::writeMixedFile(file("data.bin"), 1 << 20, 4);
+    bench::writeBitmap24(file("picture.bmp"), 4000, 4000);
+    const std::string vef = file("data.vef");
+    {
+        JobState state = hideState(file("data.bin"), vef, CarrierKind::EncryptedFile);
+        bench::QuietServices ui;
+        format2::encryptToFile(state, ui, vef, file("data.bin"), kPassword);
+    }
+    hideFormat2(file("data.bin"), file("picture.bmp"));
+    double vefWall = 1e30, vefCpu = 1e30, carrierWall = 1e30, carrierCpu = 1e30;
+    for (int k = 0; k < runs; ++k) {
+        for (const bool isVef : {true, false}) {
+            JobState state;
+            state.carrierPath = isVef ? vef : file("picture.bmp");
+            state.carrierKind = isVef ? CarrierKind::EncryptedFile : CarrierKind::Bitmap;
+            const auto layout = findSampleLayout(state.carrierPath, state.carrierKind);
+            const double w = wallSeconds(), c = processSeconds();
+            const auto outcome = format2::readHead(state, kGuess, layout ? &*layout : nullptr);
+            const double tookWall = wallSeconds() - w, tookCpu = processSeconds() - c;
+            if (outcome != format2::HeadOutcome::Refused)
+                std::printf("a wrong guess was not refused\n");
+            (isVef ? vefWall : carrierWall) = std::min(isVef ? vefWall : carrierWall, tookWall);
+            (isVef ? vefCpu : carrierCpu) = std::min(isVef ? vefCpu : carrierCpu, tookCpu);
+        }
+    }
+    std::printf("one password guess, format 1.1 (key schedule + check)   %10.2f us  (%u of %d passed the check)\n",
+                oldGuess * 1e6, passed, oldGuesses);
+    std::printf("one password guess, format 2 .vef     %7.3f s wall  %7.3f s cpu  ratio %9.0f  %s\n", vefWall, vefCpu,
+                vefCpu / oldGuess, vefCpu >= kLeastGuessSeconds ? "ok" : "BELOW 0.25 s");
+    std::printf("one password guess, format 2 carrier  %7.3f s wall  %7.3f s cpu  ratio %9.0f  %s\n", carrierWall,
+                carrierCpu, carrierCpu / oldGuess, carrierCpu >= kLeastGuessSeconds ? "ok" : "BELOW 0.25 s");
+
+    // Hiding 1 MB in a 48 MB picture; format 2's time less one key derivation.
+    const std::string original = file("original.bmp");
+    bench::writeBitmap24(original, 4000, 4000);
+    const std::string picture = file("picture.bmp");
+    const auto fresh = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
+    const double old = bench::fastest(runs, fresh, [&] { hideFormat11(file("data.bin"), picture); });
+    const double strong = bench::fastest(runs, fresh, [&] { hideFormat2(file("data.bin"), picture); });
+    double derivation = 1e30;
+    for (int k = 0; k < runs; ++k) {
+        format2::Key master;
+        const std::uint8_t salt[format2::kSaltBytes] = {};
+        const double w = wallSeconds();
+        if (!format2::deriveMasterKey(kPassword, salt, master))
+            std::printf("key derivation failed\n");
+        derivation = std::min(derivation, wallSeconds() - w);
+    }
+    const double ratio = (strong - derivation) / old;
+    std::printf("hide 1 MB in a 48 MB BMP: format 1.1 %.3f s, format 2 %.3f s - key %.3f s = %.3f s  ratio %.2f  %s\n",
+                old, strong, derivation, strong - derivation, ratio, ratio <= kHideTarget ? "ok" : "ABOVE 1.5");
+
+    // Memory of that hide at two carrier sizes.
+    if (!quick) {
+        const std::string large = file("large.bmp");
+        bench::writeBitmap24(large, 4000, 40000);
+        fresh();
+        const long small = peakOfHide(file("data.bin"), picture);
+        const long big = peakOfHide(file("data.bin"), large);
+        std::printf("peak memory, format-2 hide of 1 MB in 48 MB / 480 MB BMP  %ld KB / %ld KB  %s\n", small, big,
+                    small > 0 && big > 0 && std::labs(big - small) <= 2048 ? "ok" : "NOT WITHIN 2 MB");
+        fs::remove(large);
+    }
+
+    // Randomness.
+    auto vefBytes = readAll(vef);
+    vefBytes.erase(vefBytes.begin(), vefBytes.begin() + static_cast<long>(format2::kVefHeaderBytes));
+    printChi("format-2 .vef body (1 MB of mixed data)", chiSquare(vefBytes));
+    fresh();
+    hideFormat2(file("data.bin"), picture);
+    printChi("lowest bits at a frame's places (1 MB in 48 MB BMP)", chiSquare(frameBitsOf(picture, file("data.bin"))));
+    fs::remove_all(dir);
+}
