@@ -169,7 +169,7 @@ long peakOfHide(const std::string& data, const std::string& carrier)
 
 } // namespace
 
-void runFormat2Benchmarks(bool quick)
+void runFormat2Benchmarks(bool quick, bool hideOnly)
 {
     std::string pattern = (fs::temp_directory_path() / "velmoran-bench2-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
@@ -178,6 +178,15 @@ void runFormat2Benchmarks(bool quick)
     const auto file = [&](const char* name) { return (dir / name).string(); };
     const int runs = quick ? 1 : 3;
     std::printf("\nformat 2\n");
+    // Five format-2 hides and nothing else, for a profiler.
+    if (hideOnly) {
+        bench::writeMixedFile(file("data.bin"), 1 << 20, 4);
+        bench::writeBitmap24(file("picture.bmp"), 4000, 4000);
+        for (int k = 0; k < 5; ++k)
+            hideFormat2(file("data.bin"), file("picture.bmp"));
+        fs::remove_all(dir);
+        return;
+    }
 
     // One password guess. Format 1.1: the key schedule and the check value, which an
     // attacker runs for every guess (one in 255 also decompresses a block).
@@ -227,20 +236,36 @@ void runFormat2Benchmarks(bool quick)
     bench::writeBitmap24(original, 4000, 4000);
     const std::string picture = file("picture.bmp");
     const auto fresh = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
-    const double old = bench::fastest(runs, fresh, [&] { hideFormat11(file("data.bin"), picture); });
-    const double strong = bench::fastest(runs, fresh, [&] { hideFormat2(file("data.bin"), picture); });
-    double derivation = 1e30;
-    for (int k = 0; k < runs; ++k) {
+    // Wall time on an idle machine; processor time as well, which other processes on a
+    // busy machine disturb less (it leaves out waiting for the disk).
+    struct Took {
+        double wall = 1e30, cpu = 1e30;
+    };
+    const auto time = [&](auto work) {
+        Took best;
+        for (int k = 0; k < runs; ++k) {
+            fresh();
+            const double w = wallSeconds(), c = processSeconds();
+            work();
+            best.wall = std::min(best.wall, wallSeconds() - w);
+            best.cpu = std::min(best.cpu, processSeconds() - c);
+        }
+        return best;
+    };
+    const Took old = time([&] { hideFormat11(file("data.bin"), picture); });
+    const Took strong = time([&] { hideFormat2(file("data.bin"), picture); });
+    const Took derivation = time([&] {
         format2::Key master;
         const std::uint8_t salt[format2::kSaltBytes] = {};
-        const double w = wallSeconds();
         if (!format2::deriveMasterKey(kPassword, salt, master))
             std::printf("key derivation failed\n");
-        derivation = std::min(derivation, wallSeconds() - w);
-    }
-    const double ratio = (strong - derivation) / old;
-    std::printf("hide 1 MB in a 48 MB BMP: format 1.1 %.3f s, format 2 %.3f s - key %.3f s = %.3f s  ratio %.2f  %s\n",
-                old, strong, derivation, strong - derivation, ratio, ratio <= kHideTarget ? "ok" : "ABOVE 1.5");
+    });
+    const double wallRatio = (strong.wall - derivation.wall) / old.wall;
+    const double cpuRatio = (strong.cpu - derivation.cpu) / old.cpu;
+    std::printf("hide 1 MB in a 48 MB BMP, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f  %s\n",
+                old.wall, strong.wall, derivation.wall, wallRatio, wallRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
+    std::printf("hide 1 MB in a 48 MB BMP, cpu:  format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f  %s\n",
+                old.cpu, strong.cpu, derivation.cpu, cpuRatio, cpuRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
 
     // Memory of that hide at two carrier sizes.
     if (!quick) {

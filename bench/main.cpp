@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 void runCarrierBenchmarks(bool quick);
-void runFormat2Benchmarks(bool quick);
+void runFormat2Benchmarks(bool quick, bool hideOnly);
 
 namespace fs = std::filesystem;
 using namespace velmoran;
@@ -256,7 +256,7 @@ int main(int argc, char** argv)
         return measureOne(argc, argv);
     // Format 2's figures alone: velmoran-bench --format2
     if (argc > 1 && std::strcmp(argv[1], "--format2") == 0) {
-        runFormat2Benchmarks(argc > 2 && std::strcmp(argv[2], "--quick") == 0);
+        runFormat2Benchmarks(argc > 2 && std::strcmp(argv[2], "--quick") == 0, argc > 2 && std::strcmp(argv[2], "--hide-only") == 0);
         return 0;
     }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
@@ -275,7 +275,7 @@ int main(int argc, char** argv)
         memoryFigures();
     }
     runCarrierBenchmarks(quick);
-    runFormat2Benchmarks(quick);
+    runFormat2Benchmarks(quick, false);
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;
 }

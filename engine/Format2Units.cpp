@@ -11,13 +11,13 @@ std::int64_t windowOf(std::int64_t offset)
 } // namespace
 
 UnitReader::UnitReader(File& file, const SampleLayout& layout)
-    : file_(file), layout_(layout), window_(kUnitWindowBytes)
+    : file_(file), offsets_(layout), window_(kUnitWindowBytes)
 {
 }
 
 bool UnitReader::read(std::uint64_t unit, std::uint8_t& value)
 {
-    const std::int64_t offset = layout_.offsetOf(unit);
+    const std::int64_t offset = offsets_.of(unit);
     if (windowStart_ < 0 || offset < windowStart_ || offset >= windowStart_ + windowLength_) {
         windowStart_ = windowOf(offset);
         windowLength_ = file_.readAt(window_.data(), kUnitWindowBytes, windowStart_);
@@ -29,7 +29,7 @@ bool UnitReader::read(std::uint64_t unit, std::uint8_t& value)
 }
 
 UnitCopier::UnitCopier(File& source, File& target, const SampleLayout& layout)
-    : source_(source), target_(target), layout_(layout), window_(kUnitWindowBytes)
+    : source_(source), target_(target), offsets_(layout), window_(kUnitWindowBytes)
 {
 }
 
@@ -51,7 +51,7 @@ bool UnitCopier::load(std::int64_t start)
 
 std::uint8_t* UnitCopier::at(std::uint64_t unit)
 {
-    const std::int64_t offset = layout_.offsetOf(unit);
+    const std::int64_t offset = offsets_.of(unit);
     const std::int64_t wanted = windowOf(offset);
     if (wanted != windowStart_) {
         // Windows between the current one and the wanted one pass through unchanged.

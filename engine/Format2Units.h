@@ -12,6 +12,35 @@ namespace velmoran::format2 {
 // order: memory stays the same whatever the carrier's size.
 inline constexpr std::size_t kUnitWindowBytes = std::size_t{1} << 20;
 
+// File offsets of units visited in ascending order. The run is kept between calls, so
+// only a unit in another run costs a division: the places of a frame come several to a
+// picture row.
+class UnitOffsets {
+public:
+    explicit UnitOffsets(const SampleLayout& layout) : layout_(layout), perRun_(layout.unitsPerRun()) {}
+    std::int64_t of(std::uint64_t unit)
+    {
+        if (unit - runFirst_ >= perRun_) {
+            const std::uint64_t run = unit / perRun_;
+            runFirst_ = run * perRun_;
+            runStart_ = layout_.start + static_cast<std::int64_t>(run) * layout_.runStride;
+        }
+        const std::uint64_t inRun = unit - runFirst_;
+        if (layout_.unitsPerGroup == layout_.groupBytes)
+            return runStart_ + static_cast<std::int64_t>(inRun);
+        if (layout_.unitsPerGroup == 1)
+            return runStart_ + static_cast<std::int64_t>(inRun * layout_.groupBytes);
+        return runStart_ + static_cast<std::int64_t>((inRun / layout_.unitsPerGroup) * layout_.groupBytes +
+                                                     inRun % layout_.unitsPerGroup);
+    }
+
+private:
+    const SampleLayout& layout_;
+    std::uint64_t perRun_;
+    std::uint64_t runFirst_ = 0;
+    std::int64_t runStart_ = layout_.start;
+};
+
 // Reads units in ascending order.
 class UnitReader {
 public:
@@ -21,7 +50,7 @@ public:
 
 private:
     File& file_;
-    const SampleLayout& layout_;
+    UnitOffsets offsets_;
     SecureBuffer window_;
     std::int64_t windowStart_ = -1;
     std::int64_t windowLength_ = 0;
@@ -48,7 +77,7 @@ private:
 
     File& source_;
     File& target_;
-    const SampleLayout& layout_;
+    UnitOffsets offsets_;
     SecureBuffer window_;
     std::int64_t windowStart_ = -1;
     std::int64_t windowLength_ = 0;
