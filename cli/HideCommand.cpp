@@ -107,8 +107,17 @@ int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
         return refusedStatus(ui);
     }
     if (state.frameFormat == 2) {
-        PleaseWait box(ui, loadString(msg::kCheckingCarrierSize));
-        return refuse(ui, checkStrongCarrier(state)).value_or(kExitDone);
+        bool largeShare = false;
+        int problem = 0;
+        {
+            PleaseWait box(ui, loadString(msg::kCheckingCarrierSize));
+            problem = checkStrongCarrier(state, &largeShare);
+        }
+        if (const auto stop = refuse(ui, problem))
+            return *stop;
+        if (largeShare)
+            showMessage(ui, msg::kStrongFormatLargeShare);
+        return kExitDone;
     }
     if (state.carrierKind == CarrierKind::Unsupported) {
         if (const auto stop =

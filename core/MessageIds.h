@@ -232,5 +232,6 @@ inline constexpr int kStrongFormatNeedsPassword = 1501;
 inline constexpr int kStrongFormatLabel = 1502;
 inline constexpr int kStrongFormatHelp = 1503;
 inline constexpr int kStrongFormatCarrierUnsupported = 1504;
+inline constexpr int kStrongFormatLargeShare = 1505;
 
 } // namespace velmoran::msg

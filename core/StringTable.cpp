@@ -249,6 +249,8 @@ constexpr Entry kTable[] = {
     {1503, "Format 2 makes every password guess cost a quarter of a second and hides the data where detectors do "
            "not find it. Only Velmoran 2 or later can restore such files."},
     {1504, "Format 2 hides in 24-bit and 32-bit pictures, PCM wave and voice files and texts only."},
+    {1505, "The data takes more than a tenth of the carrier's sample bytes. It is hidden all the same, but the more "
+           "samples change, the more easily a statistical test finds them: a larger carrier is safer."},
 };
 
 } // namespace

@@ -81,8 +81,11 @@ int CDialogHide3::onWizardNext()
     if (!identifyHideCarrier(s, ui()))
         return -1;
     if (s.frameFormat == 2) {
-        if (const int problem = checkStrongCarrier(s))
+        bool largeShare = false;
+        if (const int problem = checkStrongCarrier(s, &largeShare))
             return pageMessage(problem);
+        if (largeShare)
+            showMessage(ui(), msg::kStrongFormatLargeShare, kPageMessage);
         return CDialogHide5::kTemplate;
     }
     if (s.carrierKind == CarrierKind::Unsupported) {

@@ -10,8 +10,10 @@
 
 namespace velmoran {
 
-int checkStrongCarrier(const JobState& state)
+int checkStrongCarrier(const JobState& state, bool* largeShare)
 {
+    if (largeShare != nullptr)
+        *largeShare = false;
     if (!state.doHide || state.carrierKind == CarrierKind::Text)
         return 0;
     const auto layout = findSampleLayout(state.carrierPath, state.carrierKind);
@@ -21,6 +23,8 @@ int checkStrongCarrier(const JobState& state)
     // A data file that cannot be measured is reported by the job.
     if (bits >= 0 && static_cast<std::uint64_t>(bits) > layout->units())
         return msg::kCarrierTooSmall;
+    if (largeShare != nullptr)
+        *largeShare = bits >= 0 && static_cast<std::uint64_t>(bits) > layout->units() / kStrongShareDivisor;
     return 0;
 }
 

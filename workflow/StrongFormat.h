@@ -4,6 +4,7 @@
 #include "JobState.h"
 #include "Services.h"
 
+#include <cstdint>
 #include <string>
 
 namespace velmoran {
@@ -11,10 +12,15 @@ namespace velmoran {
 // Format 2 between the pages and the engine: which carriers can take it, the job for
 // the carrier's kind, and the unhide side's search for either format.
 
+// Above this share of a carrier's sample bytes a frame is hidden with a warning: the
+// guide advises a tenth at most, as detectors gain with every changed sample.
+inline constexpr std::uint64_t kStrongShareDivisor = 10;
+
 // The refusal of the carrier in `state` for a format-2 frame of the data file: 0 when it
 // fits, kStrongFormatCarrierUnsupported for a kind without usable samples, or
-// kCarrierTooSmall. A ".vef" (encrypt only) always fits.
-int checkStrongCarrier(const JobState& state);
+// kCarrierTooSmall. A ".vef" (encrypt only) always fits. `largeShare`, when given, tells
+// whether a frame that fits takes more than a tenth of the sample bytes.
+int checkStrongCarrier(const JobState& state, bool* largeShare = nullptr);
 
 // The format-2 hide job for the state's choices; 1 when it ran to its end.
 int runStrongHideJob(JobState& state, Services& ui);

@@ -59,9 +59,10 @@ const RoundTripCase kCases[] = {
     // Without a password the unhide side asks for none, and ignores one that is given.
     {"WavWithoutPassword", "sound.wav", [] { return wavFile(60000); }, {"--no-password"}, {}, 0},
     {"VocPasswordIgnored", "voice.voc", [] { return vocFile(60000); }, {"--no-password"}, {"--password-stdin"}, 0},
-    {"Bitmap24Format2", "photo.bmp", [] { return bmpFile(200, 200, 24); }, kFormat2, kPassword, 24},
-    {"WavFormat2", "sound.wav", [] { return wavFile(60000); }, kFormat2, kPassword, 0},
-    {"VocFormat2", "voice.voc", [] { return vocFile(60000); }, kFormat2, kPassword, 0},
+    // Format 2 in carriers where the data takes less than a tenth of the sample bytes.
+    {"Bitmap24Format2", "photo.bmp", [] { return bmpFile(400, 400, 24); }, kFormat2, kPassword, 24},
+    {"WavFormat2", "sound.wav", [] { return wavFile(300000); }, kFormat2, kPassword, 0},
+    {"VocFormat2", "voice.voc", [] { return vocFile(300000); }, kFormat2, kPassword, 0},
     {"TextFormat2", "letter.txt", [] { return textFile(6000); }, kFormat2, kPassword, 0},
 };
 
@@ -158,6 +159,24 @@ TEST(CliRoundTrip, Format2FrameWhoseFirstBitsLookLikeNoPasswordStillAsksForOne)
     const CliResult restored = folder.run({"unhide", "photo.bmp", "-o", "back.doc", "--password-file", "password"});
     ASSERT_EQ(restored.exitStatus, 0) << restored.err;
     EXPECT_EQ(readFile(folder.file("back.doc")), folder.dataBytes);
+}
+
+TEST(CliRoundTrip, Format2WarnsWhenTheDataTakesMoreThanATenth)
+{
+    CliFolder folder;
+    struct Case {
+        int width;
+        bool warned;
+    };
+    // The frame of the 3000-byte data file takes about 16000 of the picture's 3 * width^2
+    // sample bytes.
+    for (const Case c : {Case{200, true}, Case{400, false}}) {
+        writeFile(folder.file("photo.bmp"), bmpFile(c.width, c.width, 24));
+        const CliResult hidden =
+            folder.run({"hide", "secret.doc", "photo.bmp", "--format", "2", "--password-file", "password"});
+        EXPECT_EQ(hidden.exitStatus, 0) << hidden.err;
+        EXPECT_EQ(saidMessage(hidden, msg::kStrongFormatLargeShare), c.warned) << c.width << hidden.err;
+    }
 }
 
 TEST(CliRoundTrip, Format2VefRestoresAndRefusesAnyChangeWithoutOutput)
