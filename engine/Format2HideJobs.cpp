@@ -2,10 +2,12 @@
 
 #include "Format2Frame.h"
 #include "Format2Places.h"
+#include "Format2Spool.h"
 #include "Format2Stream.h"
 #include "Format2Units.h"
 #include "Messages.h"
 #include "MessageIds.h"
+#include "Paths.h"
 #include "Progress.h"
 #include "SecureMemory.h"
 #include "TempFile.h"
@@ -66,18 +68,18 @@ bool commitTemp(TempFile& temp, Services& ui, bool isCarrier)
 // one at a time into a buffer.
 class BodyBytes {
 public:
-    BodyBytes(Sealer& sealer, RecordCompressor& compressor)
-        : sealer_(sealer), compressor_(compressor), plain_(kRecordPlainBytes), sealed_(kRecordSealedBytes)
+    BodyBytes(Sealer& sealer, CompressedSpool& spool)
+        : sealer_(sealer), spool_(spool), plain_(kRecordPlainBytes), sealed_(kRecordSealedBytes)
     {
     }
 
-    // False when the data file could not be read or compressed.
+    // False when the spool could not be read.
     bool next(std::uint8_t& byte)
     {
         if (used_ == length_) {
             if (last_)
                 return false;
-            const std::int64_t plain = compressor_.next(plain_.data(), last_);
+            const std::int64_t plain = spool_.next(plain_.data(), last_);
             if (plain < 0)
                 return false;
             sealer_.sealRecord(plain_.data(), static_cast<std::size_t>(plain), last_, sealed_.data());
@@ -90,7 +92,7 @@ public:
 
 private:
     Sealer& sealer_;
-    RecordCompressor& compressor_;
+    CompressedSpool& spool_;
     SecureBuffer plain_;
     SecureBuffer sealed_;
     std::size_t used_ = 0;
@@ -112,6 +114,25 @@ void matchBit(std::uint8_t& unit, bool bit, KeyedRandom& step)
 }
 
 } // namespace
+
+bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std::string& dataPath,
+               const std::string& carrierPath, Services& ui)
+{
+    switch (spool.fill(data, size, folderOf(carrierPath))) {
+    case CompressedSpool::Fill::Done:
+        return true;
+    case CompressedSpool::Fill::ReadFailed:
+        readFailed(ui, dataPath);
+        return false;
+    case CompressedSpool::Fill::DataChanged:
+        showMessage(ui, msg::kDataFileChanged);
+        return false;
+    case CompressedSpool::Fill::SpoolFailed:
+        showMessage(ui, msg::kTempFileOpenFailed);
+        return false;
+    }
+    return false;
+}
 
 std::int64_t frameBits(const std::string& dataPath, std::uint64_t dataSize)
 {
@@ -187,12 +208,10 @@ int hideInSamples(JobState& state, Services& ui, const SampleLayout& layout, std
     if (!openData(dataPath, state.originalSize, msg::kDataOpenFailed, ui, data))
         return 0;
     const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
-    const std::int64_t compressed = compressedLength(data, dataSize);
-    if (compressed < 0 || !data.seek(0)) {
-        readFailed(ui, dataPath);
+    CompressedSpool spool;
+    if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
         return 0;
-    }
-    const std::uint64_t bodyLength = sealedBodyLength(static_cast<std::uint64_t>(compressed));
+    const std::uint64_t bodyLength = sealedBodyLength(spool.length());
     const std::uint64_t units = layout.units();
     if (8 * (kPrefixBytes + bodyLength) > units) {
         showMessage(ui, msg::kCarrierTooSmall);
@@ -228,8 +247,7 @@ int hideInSamples(JobState& state, Services& ui, const SampleLayout& layout, std
     // The prefix's and the body's places both ascend; merged, they make one pass.
     SpreadPlaces prefixPlaces(prefixKey, kPrefixBytes * 8, units);
     BodyPlaces bodyPlaces(prefixKey, keys.bodyPlaces, units, bodyLength * 8);
-    RecordCompressor compressor(data, dataSize);
-    BodyBytes body(sealer, compressor);
+    BodyBytes body(sealer, spool);
     KeyedRandom step(keys.step);
     UnitCopier copier(carrier, temp.file(), layout);
 
@@ -248,17 +266,13 @@ int hideInSamples(JobState& state, Services& ui, const SampleLayout& layout, std
         } else {
             if (bodyBit % 8 == 0) {
                 if (!body.next(bodyByte)) {
-                    if (compressor.readFailed())
-                        readFailed(ui, dataPath);
-                    else
-                        showMessage(ui, msg::kDataFileChanged);
+                    showMessage(ui, msg::kTempFileOpenFailed);
                     return 0;
                 }
                 // A record is done: a good moment to keep the window alive.
                 if (bodyBit % (8 * kRecordSealedBytes) == 0) {
                     ui.pumpMessages();
-                    ui.setProgress(static_cast<int>(100 * copier.fractionDone(carrierStatus.st_size)),
-                                   compressor.consumed());
+                    ui.setProgress(static_cast<int>(100 * copier.fractionDone(carrierStatus.st_size)), dataSize);
                 }
             }
             bit = (bodyByte >> (bodyBit % 8)) & 1u;

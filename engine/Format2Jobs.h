@@ -9,6 +9,8 @@
 
 namespace velmoran::format2 {
 
+class CompressedSpool;
+
 // The hide jobs of format 2, alike to format 1.1's: each takes its own copies of the
 // paths and the password (wiped when it returns), reports its failures through the
 // services and returns 1 when it ran to its end, 0 after a reported failure. Every new
@@ -25,6 +27,10 @@ int hideInSamples(JobState& state, Services& ui, const SampleLayout& layout, std
 
 // Hides the data file in the lines of a text carrier, one frame byte per line.
 int hideInText(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password);
+
+// Compresses the data file once into `spool`, beside the carrier; reports a failure.
+bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std::string& dataPath,
+               const std::string& carrierPath, Services& ui);
 
 // The units a frame of this data needs, to check a carrier's room before anything is
 // written; -1 when the data file cannot be read.

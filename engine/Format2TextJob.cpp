@@ -1,6 +1,7 @@
 #include "Embedding.h"
 #include "Format2Frame.h"
 #include "Format2Jobs.h"
+#include "Format2Spool.h"
 #include "Format2Stream.h"
 #include "Messages.h"
 #include "MessageIds.h"
@@ -78,11 +79,9 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
         return 0;
     }
     const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
-    const std::int64_t compressed = compressedLength(data, dataSize);
-    if (compressed < 0 || !data.seek(0)) {
-        showMessage(ui, msg::kDataFileChanged);
+    CompressedSpool spool;
+    if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
         return 0;
-    }
     File carrier = File::openForReading(targetPath);
     struct stat carrierStatus {};
     if (!carrier.valid() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
@@ -102,7 +101,7 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
     Sealer sealer(keys.stream);
     Head head;
     head.dataSize = dataSize;
-    head.bodyLength = sealedBodyLength(static_cast<std::uint64_t>(compressed));
+    head.bodyLength = sealedBodyLength(spool.length());
     head.name = state.dataFileName;
     std::uint8_t prefix[kPrefixBytes];
     writePrefix(keys, sealer, head, prefix);
@@ -121,20 +120,21 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
     if (!prefixWritten)
         return failed();
 
-    RecordCompressor compressor(data, dataSize);
     SecureBuffer plain(kRecordPlainBytes);
     SecureBuffer sealed(kRecordSealedBytes);
+    std::uint64_t frameDone = kPrefixBytes;
     for (bool last = false; !last;) {
         ui.pumpMessages();
-        const std::int64_t length = compressor.next(plain.data(), last);
+        const std::int64_t length = spool.next(plain.data(), last);
         if (length < 0) {
-            showMessage(ui, msg::kDataFileChanged);
+            showMessage(ui, msg::kTempFileOpenFailed);
             return 0;
         }
         sealer.sealRecord(plain.data(), static_cast<std::size_t>(length), last, sealed.data());
         if (!lines.put(sealed.data(), static_cast<std::size_t>(length) + kRecordOverhead))
             return failed();
-        ui.setProgress(percentOf(compressor.consumed(), dataSize), compressor.consumed());
+        frameDone += static_cast<std::uint64_t>(length) + kRecordOverhead;
+        ui.setProgress(percentOf(frameDone, kPrefixBytes + head.bodyLength), dataSize);
     }
     if (!lines.copyRest(static_cast<std::int64_t>(carrierStatus.st_size)))
         return failed();
