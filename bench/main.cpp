@@ -19,6 +19,8 @@
 
 void runCarrierBenchmarks(bool quick);
 void runFormat2Benchmarks(bool quick, bool hideOnly);
+void runDetectabilityBenchmarks(bool quick);
+bool checkPicture(const std::string& path);
 
 namespace fs = std::filesystem;
 using namespace velmoran;
@@ -203,6 +205,11 @@ int measureOne(int argc, char** argv)
         const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
         bench::writeBitmap24(picture, 4000, height);
         ok = hide(data, picture, CarrierKind::Bitmap, 24, 64, static_cast<std::int64_t>(fs::file_size(picture))) == 1;
+    } else if (what == "check" && argc > 4) {
+        const std::string picture = s.file("picture.bmp");
+        const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
+        bench::writeBitmap24(picture, 4000, height);
+        ok = checkPicture(picture);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -237,6 +244,7 @@ void memoryFigures()
         {"encrypt 1 MB / 64 MB", {"--measure", "encrypt", "1048576"}, {"--measure", "encrypt", "67108864"}},
         {"hide 1 MB in 48 MB / 480 MB BMP", {"--measure", "hide", "1048576", "4000"},
          {"--measure", "hide", "1048576", "40000"}},
+        {"check a 48 MB / 480 MB BMP", {"--measure", "check", "1", "4000"}, {"--measure", "check", "1", "40000"}},
     };
     std::printf("\npeak memory, one process per size (limit: within 2 MB of each other)\n");
     for (const auto& p : pairs) {
@@ -276,6 +284,7 @@ int main(int argc, char** argv)
     }
     runCarrierBenchmarks(quick);
     runFormat2Benchmarks(quick, false);
+    runDetectabilityBenchmarks(quick);
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Capacity.h"
 #include "CommandSupport.h"
+#include "Detectability.h"
 #include "FileChecks.h"
 #include "HideCarrier.h"
 #include "JobSequences.h"
@@ -12,6 +13,8 @@
 #include "StrongFormat.h"
 
 #include <CLI/CLI.hpp>
+
+#include <cstdio>
 
 namespace velmoran::cli {
 
@@ -92,7 +95,10 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
 
     if (const int status = settleCarrier(state, ui); status != kExitDone)
         return status;
-    const JobOutcome outcome = runHideJob(state, ui);
+    HideDetectability detectability;
+    const JobOutcome outcome = runMeasuredHideJob(state, ui, detectability);
+    if (outcome.jobDone)
+        std::printf("%s\n", detectabilityChangeLine(detectability.before, detectability.after).c_str());
     return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Capacity.h"
 #include "CommandSupport.h"
+#include "Detectability.h"
+#include "DetectabilityJson.h"
 #include "FileChecks.h"
 #include "FormatConstants.h"
 #include "HeaderReader.h"
@@ -88,6 +90,8 @@ void printText(const Json& report)
     line("carrier size:", textOf(report["carrierSize"]) + " " + textOf(report["carrierSizeUnit"]));
     line("capacity:", textOf(report["capacity"]) + (report["capacity"].is_null() ? "" : " frame bytes"));
     line("password needed:", textOf(report["passwordNeeded"]));
+    if (report.contains("detectability"))
+        line("detectability:", textOf(report["detectability"]["line"]));
     if (report.contains("data")) {
         const Json& data = report["data"];
         line("data file:", textOf(data["path"]));
@@ -163,6 +167,8 @@ int InfoCommand::run(JobState& state, TerminalServices& ui, Json& report)
     report["carrierSizeUnit"] = state.carrierKind == CarrierKind::Text ? "lines" : "bytes";
     report["capacity"] = geometryKnown ? Json(carrierCapacity(state)) : Json(nullptr);
     report["passwordNeeded"] = orNull(passwordNeeded);
+    if (geometryKnown)
+        report["detectability"] = detectabilityJson(measureDetectability(state));
     if (passwordNeeded)
         state.doEncrypt = *passwordNeeded;
 

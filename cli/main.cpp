@@ -1,6 +1,7 @@
 // velmoran-cli: hide, encrypt, unhide and inspect files from the command line, on the same
 // workflow as the wizard and with the same messages.
 
+#include "CheckCommand.h"
 #include "Command.h"
 #include "EncryptCommand.h"
 #include "HideCommand.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv)
 
     std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> commands;
     std::unique_ptr<Command> all[] = {std::make_unique<HideCommand>(), std::make_unique<EncryptCommand>(),
-                                      std::make_unique<UnhideCommand>(), std::make_unique<InfoCommand>()};
+                                      std::make_unique<UnhideCommand>(), std::make_unique<InfoCommand>(),
+                                      std::make_unique<CheckCommand>()};
     for (auto& command : all) {
         CLI::App* sub = command->setUp(app);
         commands.emplace_back(sub, std::move(command));

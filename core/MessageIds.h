@@ -4,7 +4,7 @@
 // 1..999: the system's own numbered texts. 1000..1099: its texts that carry no
 // number of their own. 1100 and up: messages for failures the system now reports
 // (1100 engine, 1200 carrier analysis and file maintenance, 1300 workflow and
-// command line, 1400 wizard).
+// command line, 1400 wizard, 1500 detectability check).
 namespace velmoran::msg {
 
 inline constexpr int kAppTitle = 105;                      // "Velmoran for Windows 95/98/NT"
@@ -225,13 +225,33 @@ inline constexpr int kCli4BitNotConverted = 1306;
 inline constexpr int kDocumentationAddress = 1400;  // the documentation page, below the installation folder
 inline constexpr int kHideNotFinished = 1401;       // the hide finish page after a job that failed
 inline constexpr int kUnhideNotFinished = 1402;     // %s the restored file; the unhide finish page after a failed job
+inline constexpr int kMailUnavailable = 1420;       // the mail button's tooltip when xdg-email is missing
+
+// The detectability check.
+inline constexpr int kDetectNoSign = 1500;
+inline constexpr int kDetectSuspicious = 1501;
+inline constexpr int kDetectFlagged = 1502;
+inline constexpr int kDetectLine = 1503;           // %s verdict
+inline constexpr int kDetectLineWithDetail = 1504; // %s verdict, %s what moved
+inline constexpr int kDetectNotMeasured = 1505;
+inline constexpr int kDetectRateChange = 1506;     // %s measure, %s before, %s after, %s channel
+inline constexpr int kDetectRate = 1507;           // %s measure, %s value, %s channel
+inline constexpr int kDetectTextChange = 1508;     // %s share before, %s share after
+inline constexpr int kDetectTextShare = 1509;      // %s share
+inline constexpr int kDetectReadFailed = 1510;     // %s path
+inline constexpr int kDetectDialogTitle = 1511;
+inline constexpr int kDetectDetailsButton = 1512;
+inline constexpr int kDetectPictureBefore = 1513;  // %s channel
+inline constexpr int kDetectPictureAfter = 1514;   // %s channel
+inline constexpr int kDetectPictureHelp = 1515;
+inline constexpr int kDetectTableHeader = 1516;    // the numbers' column heads, separated by tabs
 
 // Format 2
-inline constexpr int kStrongFormatUnavailable = 1500;
-inline constexpr int kStrongFormatNeedsPassword = 1501;
-inline constexpr int kStrongFormatLabel = 1502;
-inline constexpr int kStrongFormatHelp = 1503;
-inline constexpr int kStrongFormatCarrierUnsupported = 1504;
-inline constexpr int kStrongFormatLargeShare = 1505;
+inline constexpr int kStrongFormatUnavailable = 1600;
+inline constexpr int kStrongFormatNeedsPassword = 1601;
+inline constexpr int kStrongFormatLabel = 1602;
+inline constexpr int kStrongFormatHelp = 1603;
+inline constexpr int kStrongFormatCarrierUnsupported = 1604;
+inline constexpr int kStrongFormatLargeShare = 1605;
 
 } // namespace velmoran::msg

@@ -243,15 +243,43 @@ constexpr Entry kTable[] = {
     {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},
     {1402, "Velmoran could not finish unhiding/decrypting: the restore did not complete, and the file '%s' is "
            "incomplete."},
-    {1500, "Velmoran could not set up format 2's protection: it needs 128 MB of free memory for the password."},
-    {1501, "Format 2 needs a password."},
-    {1502, "Strong protection: Velmoran format 2"},
-    {1503, "Format 2 makes every password guess cost a quarter of a second and hides the data where detectors do "
+
+    {1420, "No mail program can be started: the command xdg-email was not found. It comes with the package "
+           "xdg-utils."},
+
+    {1500, "no sign of hidden data"},
+    {1501, "suspicious"},
+    {1502, "would be flagged"},
+    {1503, "Standard LSB tests: %s"},
+    {1504, "Standard LSB tests: %s (%s)"},
+    {1505, "Standard LSB tests: not measured (this carrier holds no samples the tests can read)"},
+    {1506, "%s %s \u2192 %s in the %s channel"},
+    {1507, "%s %s in the %s channel"},
+    {1508, "lines ending in tabs or spaces %s \u2192 %s"},
+    {1509, "%s of the lines end in tabs or spaces"},
+    {1510, "The detectability check could not read \"%s\"."},
+    {1511, "Detectability"},
+    {1512, "&Details..."},
+    {1513, "Before: lowest bits of the %s channel"},
+    {1514, "After: lowest bits of the %s channel"},
+    {1515, "Each dot is the lowest bit of one pixel in this channel: white for 1, black for 0. In an untouched "
+           "photograph the shapes of the picture show through, at least in its flat or bright parts. Hidden data "
+           "turns them into even noise, and that noise is what the tests measure."},
+    {1516, "channel\tSPA before\tSPA after\tRS before\tRS after\tchi-square p before\tchi-square p after"},
+    {1600, "Velmoran could not set up format 2's protection: it needs 128 MB of free memory for the password."},
+    {1601, "Format 2 needs a password."},
+    {1602, "Strong protection: Velmoran format 2"},
+    {1603, "Format 2 makes every password guess cost a quarter of a second and hides the data where detectors do "
            "not find it. Only Velmoran 2 or later can restore such files."},
-    {1504, "Format 2 hides in 24-bit and 32-bit pictures, PCM wave and voice files and texts only."},
-    {1505, "The data takes more than a tenth of the carrier's sample bytes. It is hidden all the same, but the more "
+    {1604, "Format 2 hides in 24-bit and 32-bit pictures, PCM wave and voice files and texts only."},
+    {1605, "The data takes more than a tenth of the carrier's sample bytes. It is hidden all the same, but the more "
            "samples change, the more easily a statistical test finds them: a larger carrier is safer."},
 };
+
+// Lookups bisect the table, so an entry out of order would silently vanish.
+static_assert(std::is_sorted(std::begin(kTable), std::end(kTable),
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; }),
+              "string table entries must stay in ascending order");
 
 } // namespace
 

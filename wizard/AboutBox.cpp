@@ -39,33 +39,23 @@ AboutBox::AboutBox(CWizardApp& app) : app_(app), form_(std::make_unique<Ui::Abou
     form_->setupUi(this);
     setWindowTitle(fromStd(loadString(msg::kAboutCaption)));
     form_->pictureLabel->setPixmap(QPixmap::fromImage(loadPageBitmap(bitmap::kAbout)));
-    form_->versionLabel->setText(
-        QString::fromStdString(formatMessage(msg::kAboutVersion, kMajorVersion, kMinorVersion, "")));
-    form_->buildLabel->setText(QString::fromStdString(
-        formatMessage(msg::kAboutBuiltOn, buildDate().toStdString(), buildTime().toStdString())));
+    versionText_ = QString::fromStdString(formatMessage(msg::kAboutVersion, kMajorVersion, kMinorVersion, ""));
+    buildText_ =
+        QString::fromStdString(formatMessage(msg::kAboutBuiltOn, buildDate().toStdString(), buildTime().toStdString()));
+    // The build line begins with ", built on": it goes on from the version line, in one label.
+    form_->versionLabel->setText(versionText_ + buildText_);
     QFont caption = form_->versionLabel->font();
     caption.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     caption.setStyleHint(QFont::SansSerif);
     caption.setPixelSize(kCaptionFontHeight);
     caption.setBold(true);
     form_->versionLabel->setFont(caption);
-    form_->buildLabel->setFont(caption);
     form_->okButton->setDefault(true);
     connect(form_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(form_->onlineButton, &QPushButton::clicked, this, &AboutBox::openOnline);
 }
 
 AboutBox::~AboutBox() = default;
-
-QString AboutBox::versionText() const
-{
-    return form_->versionLabel->text();
-}
-
-QString AboutBox::buildText() const
-{
-    return form_->buildLabel->text();
-}
 
 QUrl AboutBox::documentationUrl()
 {

@@ -21,8 +21,8 @@ public:
     explicit AboutBox(CWizardApp& app);
     ~AboutBox() override;
 
-    QString versionText() const;
-    QString buildText() const;
+    QString versionText() const { return versionText_; }
+    QString buildText() const { return buildText_; }
     // Where "Velmoran online" leads: the documentation page installed beside the program,
     // else the one in the source tree of a build.
     static QUrl documentationUrl();
@@ -32,6 +32,8 @@ private:
 
     CWizardApp& app_;
     std::unique_ptr<Ui::AboutBox> form_;
+    QString versionText_;
+    QString buildText_;
 };
 
 // The build line's date and time in the forms "Jul 29 1998" and "10:50:17".

@@ -47,7 +47,7 @@ int CDialogHide5::onWizardNext()
 {
     // The sequence makes the progress page the active one and shows every step there;
     // the sheet then stays where it is.
-    app().hideOutcome = runHideJob(state(), ui());
+    app().hideOutcome = runMeasuredHideJob(state(), ui(), app().hideDetectability);
     return -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CMyPropertySheet.h"
 #include "CWizardApp.h"
+#include "DetectabilityDialog.h"
 #include "MessageIds.h"
 #include "Messages.h"
 #include "PageArt.h"
@@ -9,6 +10,9 @@
 #include "StringTable.h"
 #include "ui_CDialogHide6.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -28,6 +32,18 @@ CDialogHide6::CDialogHide6(CWizardApp& app)
     connect(form_->exploreButton, &QPushButton::clicked, this, &CDialogHide6::explore);
     connect(form_->reviewButton, &QPushButton::clicked, this, &CDialogHide6::review);
     connect(form_->mailButton, &QPushButton::clicked, this, &CDialogHide6::mail);
+
+    // Under the message: how the carrier looks to the standard tests now.
+    auto* row = new QHBoxLayout;
+    detectLabel_ = new QLabel(body());
+    detectLabel_->setObjectName(QStringLiteral("detectLabel"));
+    detectLabel_->setWordWrap(true);
+    detailsButton_ = new QPushButton(fromStd(loadString(msg::kDetectDetailsButton)), body());
+    detailsButton_->setObjectName(QStringLiteral("detailsButton"));
+    row->addWidget(detectLabel_, 1);
+    row->addWidget(detailsButton_, 0, Qt::AlignTop);
+    form_->pageLayout->insertLayout(1, row);
+    connect(detailsButton_, &QPushButton::clicked, this, &CDialogHide6::showDetails);
 }
 
 CDialogHide6::~CDialogHide6() = default;
@@ -59,10 +75,26 @@ bool CDialogHide6::onSetActive()
     const bool reviewable = done && !(s.doEncrypt && !s.doHide);
     form_->reviewButton->setEnabled(reviewable);
     form_->reviewLabel->setEnabled(reviewable);
-    const bool mailable = done && !mailProgram().isEmpty();
+    const bool mailProgramFound = !mailProgram().isEmpty();
+    const bool mailable = done && mailProgramFound;
     form_->mailButton->setEnabled(mailable);
     form_->mailLabel->setEnabled(mailable);
+    const HideDetectability& detect = app().hideDetectability;
+    const bool measured = done && s.doHide && detect.after.measured();
+    detectLabel_->setText(measured ? fromStd(detectabilityChangeLine(detect.before, detect.after)) : QString());
+    detectLabel_->setVisible(measured);
+    detailsButton_->setVisible(measured);
+    // A greyed-out Mail says why when the reason is a missing program, not the failed job.
+    const QString why = mailProgramFound ? QString() : fromStd(loadString(msg::kMailUnavailable));
+    form_->mailButton->setToolTip(why);
+    form_->mailLabel->setToolTip(why);
     return CPropertyPage::onSetActive();
+}
+
+void CDialogHide6::showDetails()
+{
+    DetectabilityDialog dialog(app().hideDetectability, this);
+    app().modal().execDialog(dialog);
 }
 
 void CDialogHide6::explore()

@@ -4,13 +4,17 @@
 
 #include <memory>
 
+class QLabel;
+class QPushButton;
+
 namespace Ui {
 class CDialogHide6;
 }
 
 namespace velmoran {
 
-// The hide finish page: explore the output's folder, review the output, mail it.
+// The hide finish page: explore the output's folder, review the output, mail it; how the
+// hide moved the detectability measures, with their details.
 class CDialogHide6 : public CPropertyPage {
     Q_OBJECT
 
@@ -30,10 +34,13 @@ private:
     void explore();
     void review();
     void mail();
+    void showDetails();
 
     std::unique_ptr<Ui::CDialogHide6> form_;
     QString message_;
     QString bottomLine_;
+    QLabel* detectLabel_ = nullptr;
+    QPushButton* detailsButton_ = nullptr;
 };
 
 } // namespace velmoran

@@ -2,15 +2,26 @@
 
 #include "CPropertyPage.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmoran {
+namespace {
+
+// The layouts from a page's labels up to the sheet: the page's form, the page, the stack, the sheet.
+constexpr int kLayoutLevels = 4;
+
+} // namespace
 
 CMyPropertySheet::CMyPropertySheet(const QString& title, QWidget* parent) : QDialog(parent)
 {
@@ -54,6 +65,10 @@ CMyPropertySheet::CMyPropertySheet(const QString& title, QWidget* parent) : QDia
     connect(help_, &QPushButton::clicked, this, &CMyPropertySheet::pressHelp);
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
     connect(f1, &QShortcut::activated, this, &CMyPropertySheet::pressHelp);
+    // "< &Back" shares its letter with "&Browse..." and "&Backup carrier file" on some pages,
+    // where Alt+B only moves between them; Alt+Left goes back on every page, as in browsers.
+    auto* altLeft = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Left), this);
+    connect(altLeft, &QShortcut::activated, this, &CMyPropertySheet::pressBack);
 }
 
 void CMyPropertySheet::addPage(CPropertyPage* page)
@@ -88,7 +103,64 @@ bool CMyPropertySheet::setActivePage(int index)
     activeIndex_ = index;
     stack_->setCurrentIndex(index);
     target->onSetActive();
+    focusActivePage();
+    fitToScreen();
     return true;
+}
+
+void CMyPropertySheet::fitToScreen()
+{
+    QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    // A page's new texts reach the sheet's layout through posted layout requests, one level
+    // of nesting at a time; they are handled now, so that the sizes below are those of the
+    // new texts.
+    for (int level = 0; level < kLayoutLevels; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->activate();
+    const QRect free = shownOn->availableGeometry();
+    // The window manager's frame, known once the sheet is on the screen.
+    const QSize frame = frameGeometry().size() - size();
+    const int width = std::min(this->width(), free.width() - frame.width());
+    int height = this->height();
+    if (layout()->hasHeightForWidth())
+        height = std::max(height, layout()->totalHeightForWidth(width));
+    height = std::min(height, free.height() - frame.height());
+    if (QSize(width, height) != size())
+        resize(width, height);
+    if (!isVisible())
+        return;
+    QRect placed = frameGeometry();
+    placed.moveRight(std::min(placed.right(), free.right()));
+    placed.moveBottom(std::min(placed.bottom(), free.bottom()));
+    placed.moveLeft(std::max(placed.left(), free.left()));
+    placed.moveTop(std::max(placed.top(), free.top()));
+    if (placed.topLeft() != frameGeometry().topLeft())
+        QWidget::move(placed.topLeft());
+}
+
+void CMyPropertySheet::focusActivePage()
+{
+    CPropertyPage* current = activePage();
+    if (!current)
+        return;
+    // Whatever had the keyboard before (a button of the row, a control of the page left),
+    // typing now goes to the page's first field; a field's old text is selected, as Tab does.
+    if (QWidget* input = current->firstInput()) {
+        input->setFocus(Qt::TabFocusReason);
+        // The field may have had the focus already, before the page put its text in.
+        if (auto* edit = qobject_cast<QLineEdit*>(input))
+            edit->selectAll();
+        return;
+    }
+    for (QPushButton* b : {next_, finish_}) {
+        if (b->isVisibleTo(this) && b->isEnabled() && b->isDefault()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    current->setFocus(Qt::OtherFocusReason);
 }
 
 void CMyPropertySheet::showEvent(QShowEvent* event)

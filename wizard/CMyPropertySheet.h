@@ -72,6 +72,11 @@ protected:
 
 private:
     void move(int result, int direction);
+    // Gives the keyboard to the active page's first input, else to the button Enter presses.
+    void focusActivePage();
+    // Grows the sheet to the height its wrapped texts need at its width, never past the
+    // screen's free area, and keeps it on the screen.
+    void fitToScreen();
 
     QStackedWidget* stack_ = nullptr;
     QPushButton* back_ = nullptr;

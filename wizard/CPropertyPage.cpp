@@ -6,10 +6,14 @@
 #include "SecureMemory.h"
 #include "StringTable.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace velmoran {
 
@@ -35,6 +39,43 @@ bool CPropertyPage::onKillActive()
 }
 
 void CPropertyPage::updateData(bool) {}
+
+namespace {
+
+bool takesInput(const QWidget* w)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return !edit->isReadOnly();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->isCheckable();
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+// Tab moves into a group of choices at its chosen button, and so does the page's first focus.
+QWidget* chosenOfGroup(QWidget* w)
+{
+    auto* radio = qobject_cast<QRadioButton*>(w);
+    if (!radio || radio->isChecked() || !radio->autoExclusive() || !radio->parentWidget())
+        return w;
+    for (QRadioButton* other : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        if (other->isChecked() && other->autoExclusive() && other->isEnabled())
+            return other;
+    }
+    return w;
+}
+
+} // namespace
+
+QWidget* CPropertyPage::firstInput() const
+{
+    // The page may not be on screen yet: visibility and focus are judged within the page.
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) &&
+            takesInput(w))
+            return chosenOfGroup(w);
+    }
+    return nullptr;
+}
 
 void CPropertyPage::clearSecrets()
 {

@@ -42,6 +42,11 @@ public:
 
     virtual void updateData(bool save);
 
+    // The control that takes the keyboard when the page opens: the first control in the tab
+    // order that takes input (a text field, or the chosen one of a group of choices); null
+    // when the page asks for nothing.
+    QWidget* firstInput() const;
+
     // Overwrites every text the page keeps of paths and passwords, in its fields and in
     // its line edits, before the wizard ends.
     virtual void clearSecrets();

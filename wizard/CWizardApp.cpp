@@ -171,7 +171,7 @@ void CWizardApp::showHelp(const QString& topic)
 {
     if (!help_)
         help_ = std::make_unique<HelpWindow>();
-    help_->showTopic(topic);
+    help_->showTopic(topic, sheet_.get());
 }
 
 } // namespace velmoran

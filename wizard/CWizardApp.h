@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Detectability.h"
 #include "JobSequences.h"
 #include "ModalSeam.h"
 #include "JobState.h"
@@ -77,6 +78,8 @@ public:
     // How the last run of each side ended; the finish pages report it.
     JobOutcome hideOutcome;
     JobOutcome unhideOutcome;
+    // The carrier before and after the last hide, for the hide finish page.
+    HideDetectability hideDetectability;
 
     void showHelp(const QString& topic);
     HelpWindow* helpWindow() const { return help_.get(); }

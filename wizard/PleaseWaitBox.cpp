@@ -12,6 +12,8 @@ PleaseWaitBox::PleaseWaitBox(QWidget* owner) : QDialog(owner), label_(new QLabel
 {
     setWindowTitle(QString::fromStdString(loadString(msg::kPleaseWaitCaption)));
     setModal(false);
+    // A notice only: the keyboard stays with the wizard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     label_->setAlignment(Qt::AlignCenter);
     label_->setMinimumWidth(250);
     auto* layout = new QVBoxLayout(this);

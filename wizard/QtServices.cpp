@@ -77,6 +77,8 @@ void QtServices::showPleaseWait(const std::string& text)
 {
     if (pleaseWaitDepth_++ == 0) {
         box_ = std::make_unique<PleaseWaitBox>(&app_.sheet());
+        focusBeforeWait_ = app_.sheet().focusWidget();
+        sheetActiveBeforeWait_ = app_.sheet().isActiveWindow();
         app_.sheet().setEnabled(false);
     }
     box_->show(QString::fromStdString(text));
@@ -89,6 +91,12 @@ void QtServices::hidePleaseWait()
         return;
     app_.sheet().setEnabled(true);
     box_.reset();
+    if (sheetActiveBeforeWait_)
+        app_.sheet().activateWindow();
+    // A refused Next leaves the user on the page, typing where they were.
+    if (focusBeforeWait_ && focusBeforeWait_->isVisible() && focusBeforeWait_->isEnabled())
+        focusBeforeWait_->setFocus(Qt::OtherFocusReason);
+    focusBeforeWait_.clear();
 }
 
 void QtServices::setStepLabel(int messageId)

@@ -2,7 +2,9 @@
 
 #include "Services.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
@@ -40,6 +42,10 @@ private:
     CWizardApp& app_;
     std::unique_ptr<PleaseWaitBox> box_;
     int pleaseWaitDepth_ = 0;
+    // Disabling the sheet takes the keyboard from its field, and the box may take the
+    // activation from the sheet; both are given back afterwards.
+    QPointer<QWidget> focusBeforeWait_;
+    bool sheetActiveBeforeWait_ = false;
     JobStepsView* steps_ = nullptr;
     QString pendingLabel_;
 };

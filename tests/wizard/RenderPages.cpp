@@ -1,5 +1,7 @@
 // Renders every page of the wizard, and the about box, to PNG files in the folder given as the
-// first argument, walking real routes with the modal calls scripted.
+// first argument, walking real routes with the modal calls scripted. With "--dark" after the
+// folder the pages are drawn in the colours of a dark desktop; QT_SCALE_FACTOR=2 in the
+// environment draws them at 200 %.
 #include "AboutBox.h"
 #include "CMyPropertySheet.h"
 #include "CPropertyPage.h"
@@ -10,6 +12,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -58,6 +61,29 @@ private:
     QString out_;
 };
 
+// The colours of a dark desktop theme, for looking at the contrast of every page.
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x2b, 0x2d, 0x30), base(0x1e, 0x1f, 0x22), text(0xe6, 0xe6, 0xe6), dim(0x80, 0x84, 0x8a);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3c, 0x3f, 0x44));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0x7b, 0xd9));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x6c, 0xa8, 0xff));
+    p.setColor(QPalette::PlaceholderText, dim);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, dim);
+    return p;
+}
+
 void writeBytes(const QString& path, std::size_t size, unsigned step)
 {
     std::ofstream f(path.toStdString(), std::ios::binary);
@@ -75,6 +101,8 @@ int main(int argc, char** argv)
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     CWizardApp app(argc, argv);
+    if (argc > 2 && QByteArray(argv[2]) == "--dark")
+        QApplication::setPalette(darkPalette());
     auto seam = std::make_unique<test::ScriptedModal>();
     test::ScriptedModal& modal = *seam;
     app.setModalSeam(std::move(seam));

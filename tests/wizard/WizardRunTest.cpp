@@ -14,6 +14,8 @@
 #include "StringTable.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -86,6 +88,7 @@ TEST_F(RunTest, EncryptOnlyWritesAVefAndWipesTheDataFile)
     EXPECT_FALSE(std::filesystem::exists(dataPath)) << "wiped after success";
     EXPECT_FALSE(control<QPushButton>("reviewButton")->isEnabled()) << "no review of a .vef";
     EXPECT_TRUE(control<QPushButton>("exploreButton")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("detailsButton")->isVisible()) << "a .vef is no carrier to measure";
     expectRestores(Carrier{CarrierKind::EncryptedFile, 0, 0}, vef, kPassword);
 }
 
@@ -324,6 +327,34 @@ TEST_F(FinishTest, ExploreAndReviewOpenTheFolderAndTheFile)
     EXPECT_EQ(messageIds(), (std::vector<int>{173, 129}));
 }
 
+TEST_F(FinishTest, DetectabilityLineAndDetailsShowTheLowestBitsBeforeAndAfter)
+{
+    toFinishPage();
+    const QLabel* line = control<QLabel>("detectLabel");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Standard LSB tests: would be flagged ("))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().contains(QStringLiteral("\u2192"))) << "before and after";
+
+    QImage before, after;
+    QString verdict;
+    modal().onDialog = [&](QDialog& dialog) {
+        const auto* b = dialog.findChild<QLabel*>(QStringLiteral("pictureBefore"));
+        const auto* a = dialog.findChild<QLabel*>(QStringLiteral("pictureAfter"));
+        verdict = dialog.findChild<QLabel*>(QStringLiteral("verdictLabel"))->text();
+        ASSERT_TRUE(b && a);
+        before = b->pixmap().toImage();
+        after = a->pixmap().toImage();
+    };
+    click("detailsButton");
+    ASSERT_EQ(modal().dialogs.size(), 1u);
+    EXPECT_EQ(modal().dialogs[0], QStringLiteral("Detectability"));
+    EXPECT_EQ(verdict, line->text());
+    // The 200x200 carrier is shown dot for dot; the hide changed its lowest bits.
+    EXPECT_EQ(before.size(), QSize(200, 200));
+    EXPECT_EQ(after.size(), QSize(200, 200));
+    EXPECT_NE(before, after);
+}
+
 TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
 {
     // The search path holds only a folder of ours, and is given back whatever happens.
@@ -337,12 +368,18 @@ TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
     toFinishPage();
     EXPECT_FALSE(control<QPushButton>("mailButton")->isEnabled()) << "no mail program on the PATH";
     EXPECT_FALSE(control<QLabel>("mailLabel")->isEnabled());
+    // Greyed out, it says why.
+    const QString why = QStringLiteral(
+        "No mail program can be started: the command xdg-email was not found. It comes with the package xdg-utils.");
+    EXPECT_EQ(control<QPushButton>("mailButton")->toolTip(), why);
+    EXPECT_EQ(control<QLabel>("mailLabel")->toolTip(), why);
 
     writeFile(bin + "/xdg-email", std::string("#!/bin/sh\n"));
     std::filesystem::permissions(bin + "/xdg-email", std::filesystem::perms::owner_all);
     back(); // not offered on the finish page
     sheet().setActivePage(page::kHide6);
     ASSERT_TRUE(control<QPushButton>("mailButton")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("mailButton")->toolTip().isEmpty());
     click("mailButton");
     ASSERT_EQ(modal().programs.size(), 1u);
     EXPECT_EQ(modal().programs[0],
