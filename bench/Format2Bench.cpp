@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "Cipher.h"
+#include "Detectability.h"
 #include "Format2Constants.h"
 #include "Format2Jobs.h"
 #include "Format2Key.h"
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,97 @@ long peakOfHide(const std::string& data, const std::string& carrier)
     return usage.ru_maxrss;
 }
 
+// How far the detectors' figures moved between two reports: the largest change of SPA
+// and of RS over the channels, and the largest chi-square p-value afterwards.
+struct Moves {
+    double spa = 0, rs = 0, p = 0;
+    bool flagged = false;
+};
+
+Moves movesBetween(const DetectabilityReport& before, const DetectabilityReport& after)
+{
+    Moves m;
+    m.flagged = after.flagged();
+    for (std::size_t c = 0; c < before.channels.size() && c < after.channels.size(); ++c) {
+        m.spa = std::max(m.spa, std::fabs(after.channels[c].spa - before.channels[c].spa));
+        m.rs = std::max(m.rs, std::fabs(after.channels[c].rs - before.channels[c].rs));
+        m.p = std::max(m.p, after.channels[c].chiSquareP);
+    }
+    return m;
+}
+
+// Plain LSB replacement of `count` random units, for comparison.
+void replaceLowestBits(const std::string& path, const SampleLayout& layout, std::uint64_t count)
+{
+    auto bytes = readAll(path);
+    std::mt19937_64 gen(7);
+    const std::uint64_t units = layout.units();
+    for (std::uint64_t k = 0; k < count; ++k) {
+        auto& b = bytes[static_cast<std::size_t>(layout.offsetOf(gen() % units))];
+        b = static_cast<std::uint8_t>((b & ~1u) | (gen() & 1u));
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// The table on the real photographs: format 2 at 5 % and 10 % of the usable sample bytes,
+// plain LSB replacement at the same rates, format 1.1's verdict.
+void detectabilityTable(const fs::path& scratch)
+{
+    const fs::path photos = fs::path(VELMORAN_PHOTOS_DIR);
+    std::printf("\ndetectability on the photographs (largest move over the channels; p: largest chi-square p after)\n");
+    std::printf("%-16s %5s  %-24s  %-24s  %s\n", "photo", "rate", "format 2: dSPA dRS p", "LSB replacement: dSPA dRS p",
+                "format 1.1");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(photos))
+        if (entry.path().extension() == ".bmp")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    const std::string carrier = (scratch / "photo.bmp").string();
+    const std::string data = (scratch / "payload.bin").string();
+    for (const auto& photo : files) {
+        fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
+        const auto layout = findSampleLayout(carrier, CarrierKind::Bitmap);
+        const DetectabilityReport clean = checkCarrierFile(carrier, 0, 0);
+        if (!layout || !clean.measured())
+            continue;
+        bool oldFlagged = false;
+        {
+            JobState state = hideState((scratch / "small.bin").string(), carrier, CarrierKind::Bitmap);
+            bench::writeMixedFile((scratch / "small.bin").string(), 1000, 3);
+            state.dataPath = (scratch / "small.bin").string();
+            state.originalSize = 1000;
+            bench::QuietServices ui;
+            if (hideInBinaryCarrier(state, ui, carrier, state.dataPath, kPassword) == 1)
+                oldFlagged = checkCarrierFile(carrier, 0, 0).flagged();
+        }
+        for (const double rate : {0.05, 0.10}) {
+            const auto bits = static_cast<std::uint64_t>(rate * static_cast<double>(layout->units()));
+            // Noise does not compress: the frame is about the data plus its overhead.
+            const std::uint64_t overhead = format2::kPrefixBytes + 64 + bits / 8 / 65536 * 17 + bits / 8 / 1000;
+            const std::uint64_t size = bits / 8 > overhead ? bits / 8 - overhead : 1;
+            {
+                std::ofstream out(data, std::ios::binary);
+                std::mt19937 gen(static_cast<std::uint32_t>(size));
+                for (std::uint64_t k = 0; k < size; ++k)
+                    out.put(static_cast<char>(gen()));
+            }
+            fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
+            const bool hidden = hideFormat2(data, carrier);
+            const Moves strong = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
+            const double realRate = static_cast<double>(format2::frameBits(data, size)) /
+                                    static_cast<double>(layout->units());
+            fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
+            replaceLowestBits(carrier, *layout, bits);
+            const Moves plain = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
+            std::printf("%-16s %4.1f%%  %6.3f %6.3f %6.3f %-3s  %6.3f %6.3f %6.3f %-3s  %s\n",
+                        photo.filename().string().c_str(), 100 * realRate, strong.spa, strong.rs, strong.p,
+                        hidden ? (strong.spa <= 0.02 && strong.rs <= 0.03 && strong.p < 0.05 ? "ok" : "") : "ERR",
+                        plain.spa, plain.rs, plain.p, plain.flagged ? "F" : "", oldFlagged ? "flagged" : "not flagged");
+        }
+    }
+}
+
 } // namespace
 
 void runFormat2Benchmarks(bool quick, bool hideOnly)
@@ -286,5 +380,6 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
     fresh();
     hideFormat2(file("data.bin"), picture);
     printChi("lowest bits at a frame's places (1 MB in 48 MB BMP)", chiSquare(frameBitsOf(picture, file("data.bin"))));
+    detectabilityTable(dir);
     fs::remove_all(dir);
 }
