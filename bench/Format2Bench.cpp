@@ -226,10 +226,8 @@ void detectabilityTable(const fs::path& scratch)
             continue;
         bool oldFlagged = false;
         {
-            JobState state = hideState((scratch / "small.bin").string(), carrier, CarrierKind::Bitmap);
             bench::writeMixedFile((scratch / "small.bin").string(), 1000, 3);
-            state.dataPath = (scratch / "small.bin").string();
-            state.originalSize = 1000;
+            JobState state = hideState((scratch / "small.bin").string(), carrier, CarrierKind::Bitmap);
             bench::QuietServices ui;
             if (hideInBinaryCarrier(state, ui, carrier, state.dataPath, kPassword) == 1)
                 oldFlagged = checkCarrierFile(carrier, 0, 0).flagged();
