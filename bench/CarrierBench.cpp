@@ -144,7 +144,7 @@ void runCarrierBenchmarks(bool quick)
     writeText(text, lines);
     const auto nothing = [] {};
     const double textFloor = fastest(runs, nothing, [&] { readOnce(text); });
-    const double scan = fastest(runs, nothing, [&] { sink = sink + ScanTextLines(text).lineCount; });
+    const double scan = fastest(runs, nothing, [&] { sink = sink + scanTextLines(text).lineCount; });
     const std::string scanName = "scan of a " + std::to_string(lines) + "-line CRLF text";
     report(scanName.c_str(), scan, textFloor);
 

@@ -77,11 +77,19 @@ bool hideFormat2(const std::string& data, const std::string& carrier)
     return layout && format2::hideInSamples(state, ui, *layout, carrier, data, kPassword) == 1;
 }
 
+// Format 1.1's job on the state's carrier and data, with the benchmark's password.
+bool hideFormat11(JobState& state)
+{
+    HideRequest request = hideRequestFor(state);
+    request.password = kPassword;
+    bench::QuietServices ui;
+    return hideInBinaryCarrier(request, state.cipher, ui) == JobResult::Done;
+}
+
 bool hideFormat11(const std::string& data, const std::string& carrier)
 {
     JobState state = hideState(data, carrier, CarrierKind::Bitmap);
-    bench::QuietServices ui;
-    return hideInBinaryCarrier(state, ui, carrier, data, kPassword) == 1;
+    return hideFormat11(state);
 }
 
 // Chi-square of byte frequencies against the uniform, with its p-value (Wilson and
@@ -228,8 +236,7 @@ void detectabilityTable(const fs::path& scratch)
         {
             bench::writeMixedFile((scratch / "small.bin").string(), 1000, 3);
             JobState state = hideState((scratch / "small.bin").string(), carrier, CarrierKind::Bitmap);
-            bench::QuietServices ui;
-            if (hideInBinaryCarrier(state, ui, carrier, state.dataPath, kPassword) == 1)
+            if (hideFormat11(state))
                 oldFlagged = checkCarrierFile(carrier, 0, 0).flagged();
         }
         for (const double rate : {0.05, 0.10}) {

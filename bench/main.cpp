@@ -63,19 +63,13 @@ JobState hideState(const std::string& data, const std::string& carrier, CarrierK
 
 const char* kPassword = "benchmark password";
 
-int hide(const std::string& data, const std::string& carrier, CarrierKind kind, int bits, std::int64_t header,
+bool hide(const std::string& data, const std::string& carrier, CarrierKind kind, int bits, std::int64_t header,
          std::int64_t carrierSize)
 {
     JobState state = hideState(data, carrier, kind, bits, header, carrierSize);
     bench::QuietServices ui;
-    switch (kind) {
-    case CarrierKind::EncryptedFile:
-        return encryptToFile(state, ui, carrier, data, kPassword);
-    case CarrierKind::Text:
-        return hideInTextCarrier(state, ui, carrier, data, kPassword);
-    default:
-        return hideInBinaryCarrier(state, ui, carrier, data, kPassword);
-    }
+    state.password = kPassword;
+    return runHideJobFor(hideRequestFor(state), state.cipher, ui) == JobResult::Done;
 }
 
 bool unhide(const std::string& source, CarrierKind kind, int bits, std::int64_t header, const std::string& out)
@@ -123,7 +117,7 @@ void sampleCarrierRatios(const Scratch& s, std::uint64_t payloadSize, std::uint3
     const auto size = static_cast<std::int64_t>(fs::file_size(picture));
     const auto nothing = [] {};
     const double job = fastest(runs, nothing, [&] {
-        check(hide(payload, picture, CarrierKind::Bitmap, 24, 64, size) == 1, "hideInBinaryCarrier");
+        check(hide(payload, picture, CarrierKind::Bitmap, 24, 64, size), "hideInBinaryCarrier");
     });
     const double floorHide = fastest(runs, nothing, [&] { floorwork::hideInSamples(payload, picture, 64, 24); });
     char label[96];
@@ -148,7 +142,7 @@ void vefRatios(const Scratch& s, std::uint64_t size, int runs)
     bench::writeMixedFile(data, size, 2);
     const auto nothing = [] {};
     const double job = fastest(runs, nothing, [&] {
-        check(hide(data, vef, CarrierKind::EncryptedFile, 0, 0, 0) == 1, "encryptToFile");
+        check(hide(data, vef, CarrierKind::EncryptedFile, 0, 0, 0), "encryptToFile");
     });
     const double floorEncrypt = fastest(runs, nothing, [&] { floorwork::encrypt(data, s.file("floor.vef")); });
     char label[96];
@@ -170,7 +164,7 @@ void textRatios(const Scratch& s, std::uint64_t payloadSize, std::uint64_t lines
     bench::writeText(original, lines);
     const auto restore = [&] { fs::copy_file(original, text, fs::copy_options::overwrite_existing); };
     const double job = fastest(runs, restore, [&] {
-        check(hide(payload, text, CarrierKind::Text, 0, 0, static_cast<std::int64_t>(lines)) == 1,
+        check(hide(payload, text, CarrierKind::Text, 0, 0, static_cast<std::int64_t>(lines)),
               "hideInTextCarrier");
     });
     const double floorHide =
@@ -181,7 +175,7 @@ void textRatios(const Scratch& s, std::uint64_t payloadSize, std::uint64_t lines
     report(label, job, floorHide);
 
     restore();
-    check(hide(payload, text, CarrierKind::Text, 0, 0, static_cast<std::int64_t>(lines)) == 1, "hideInTextCarrier");
+    check(hide(payload, text, CarrierKind::Text, 0, 0, static_cast<std::int64_t>(lines)), "hideInTextCarrier");
     const auto compressed = floorwork::compressPayload(payload);
     const double jobUnhide =
         fastest(runs, [] {}, [&] { check(unhide(text, CarrierKind::Text, 0, 0, out), "unhideFromTextCarrier"); });
@@ -199,12 +193,12 @@ int measureOne(int argc, char** argv)
     bench::writeMixedFile(data, dataSize, 4);
     bool ok = false;
     if (what == "encrypt") {
-        ok = hide(data, s.file("data.vef"), CarrierKind::EncryptedFile, 0, 0, 0) == 1;
+        ok = hide(data, s.file("data.vef"), CarrierKind::EncryptedFile, 0, 0, 0);
     } else if (what == "hide" && argc > 4) {
         const std::string picture = s.file("picture.bmp");
         const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
         bench::writeBitmap24(picture, 4000, height);
-        ok = hide(data, picture, CarrierKind::Bitmap, 24, 64, static_cast<std::int64_t>(fs::file_size(picture))) == 1;
+        ok = hide(data, picture, CarrierKind::Bitmap, 24, 64, static_cast<std::int64_t>(fs::file_size(picture)));
     } else if (what == "check" && argc > 4) {
         const std::string picture = s.file("picture.bmp");
         const auto height = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));

@@ -1,6 +1,9 @@
 #include "CarrierAnalysis.h"
 
-#include "PosixFile.h"
+#include "Ascii.h"
+#include "ByteOrder.h"
+#include "File.h"
+#include "SampleWidths.h"
 #include "TextCarrier.h"
 
 #include <algorithm>
@@ -33,12 +36,6 @@ constexpr unsigned kBitmapMinBits = 4;
 constexpr std::int64_t kBitmapBaseHeader = 64;
 constexpr std::int64_t kBitmapEntryBytes = 4;
 
-// The sample widths the embedding can use: one payload bit in the first byte of each sample.
-bool isSampleWidth(unsigned bits)
-{
-    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
 std::int64_t bitmapHeaderSize(unsigned bits)
 {
     if (bits == 24)
@@ -46,17 +43,10 @@ std::int64_t bitmapHeaderSize(unsigned bits)
     return kBitmapBaseHeader + kBitmapEntryBytes * (std::int64_t{1} << (bits % 32));
 }
 
-bool containsNoCase(std::string_view path, std::string_view upperNeedle)
-{
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return std::search(path.begin(), path.end(), upperNeedle.begin(), upperNeedle.end(),
-                       [&](char a, char b) { return upper(a) == b; }) != path.end();
-}
-
 // A 16-bit field whose high byte is set describes a width no carrier has.
 unsigned fieldValue(const std::array<std::uint8_t, kIdentifyBytes>& head, std::size_t offset)
 {
-    return head[offset] | (head[offset + 1] << 8);
+    return readLe16(head.data() + offset);
 }
 
 CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& head, CarrierDescriptor& d)
@@ -72,7 +62,7 @@ CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& hea
         return CarrierVerdict::BitmapTooFewBits;
     // A 4-bit picture is kept as it is only on the unhide side, where its samples are read
     // but can hold no frame; every other width the embedding cannot use is refused.
-    if (bits != 4 && !isSampleWidth(bits))
+    if (bits != 4 && !isSampleWidth(static_cast<int>(bits)))
         return CarrierVerdict::BadBitmap;
     d.headerSize = bitmapHeaderSize(bits);
     if (bits == 4)
@@ -84,11 +74,11 @@ CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& hea
 
 } // namespace
 
-CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
+CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
 {
     std::array<std::uint8_t, kIdentifyBytes> head{};
     {
-        PosixFile file = PosixFile::openForReading(path);
+        File file = File::openForReading(path);
         if (!file.isOpen())
             return CarrierVerdict::OpenFailed;
         d.size = file.size();
@@ -101,29 +91,29 @@ CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
             return CarrierVerdict::NotRecognized;
     }
 
-    if (IsTextFile(path)) {
+    if (isTextFile(path)) {
         d.kind = CarrierKind::Text;
         d.bitsPerSample = 0;
         d.headerSize = 0;
-        const TextLineScan scan = ScanTextLines(path);
+        const TextLineScan scan = scanTextLines(path);
         d.size = scan.lineCount;
         d.longestLine = scan.longestLine;
         return CarrierVerdict::Accepted;
     }
-    if (containsNoCase(path, ".VOC")) {
+    if (containsIgnoringAsciiCase(path, ".voc")) {
         d.kind = CarrierKind::Voc;
         d.headerSize = kVocHeaderSize;
         d.bitsPerSample = kVocBits;
         return head[kVocMagicOffset] == kVocMagic ? CarrierVerdict::Accepted : CarrierVerdict::BadVoc;
     }
-    if (containsNoCase(path, ".WAV")) {
+    if (containsIgnoringAsciiCase(path, ".wav")) {
         d.kind = CarrierKind::Wav;
         d.headerSize = kWavHeaderSize;
         d.bitsPerSample = head[kWavBitsOffset];
-        const bool usable = head[kWavMagicOffset] == kWavMagic && isSampleWidth(fieldValue(head, kWavBitsOffset));
+        const bool usable = head[kWavMagicOffset] == kWavMagic && isSampleWidth(static_cast<int>(fieldValue(head, kWavBitsOffset)));
         return usable ? CarrierVerdict::Accepted : CarrierVerdict::BadWav;
     }
-    if (!containsNoCase(path, ".BMP") && !containsNoCase(path, ".DIB"))
+    if (!containsIgnoringAsciiCase(path, ".bmp") && !containsIgnoringAsciiCase(path, ".dib"))
         return CarrierVerdict::NotRecognized;
     return analyzeBitmap(head, d);
 }

@@ -7,12 +7,12 @@
 
 namespace velmoran {
 
-// Where a carrier's samples lie, as AnalyzeCarrierFile finds it.
+// Where a carrier's samples lie, as analyzeCarrierFile finds it.
 struct CarrierDescriptor {
     std::uint8_t bitsPerSample = 0; // one payload bit per sample; 0 selects the text mode
     CarrierKind kind = CarrierKind::None;
     std::int64_t size = 0;        // file length in bytes; for a text carrier its line count
-    std::int64_t longestLine = 0; // text carriers: the longest line as ScanTextLines measures it
+    std::int64_t longestLine = 0; // text carriers: the longest line as scanTextLines measures it
     std::int64_t headerSize = 0;  // offset of the first sample; bytes before it are never touched
 };
 
@@ -33,6 +33,6 @@ enum class CarrierVerdict {
 // verdict allows. A file is judged by a text test on its first bytes, then by the first of
 // ".VOC", ".WAV", ".BMP", ".DIB" found anywhere in its path (any letter case), then by a
 // magic byte. The path itself is left as it is: on Linux its letter case names the file.
-CarrierVerdict AnalyzeCarrierFile(const std::string& path, CarrierDescriptor& descriptor);
+CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& descriptor);
 
 } // namespace velmoran

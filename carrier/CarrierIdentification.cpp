@@ -42,22 +42,22 @@ bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding)
     if (result != ConvertResult::Done)
         return refuse(ui, msg::kBitmapConversionFailed);
     // The file is now a 24-bit picture, which identification accepts as it is.
-    return IdentifyAndHandleCarrierFile(state, ui, unhiding);
+    return identifyAndHandleCarrierFile(state, ui, unhiding);
 }
 
 } // namespace
 
-bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding)
+bool identifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding)
 {
     WaitCursor wait(ui);
     CarrierDescriptor d;
     CarrierVerdict verdict = CarrierVerdict::OpenFailed;
-    if (IsTextFile(state.carrierPath)) {
+    if (isTextFile(state.carrierPath)) {
         // Scanning the lines of a long text takes a while.
         PleaseWait box(ui, loadString(msg::kAnalyzingCarrier));
-        verdict = AnalyzeCarrierFile(state.carrierPath, d);
+        verdict = analyzeCarrierFile(state.carrierPath, d);
     } else {
-        verdict = AnalyzeCarrierFile(state.carrierPath, d);
+        verdict = analyzeCarrierFile(state.carrierPath, d);
     }
 
     switch (verdict) {

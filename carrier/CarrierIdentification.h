@@ -12,6 +12,6 @@ namespace velmoran {
 // may go on; false when it must stay (a message was shown, or the user declined). After a
 // No to the 4-bit question, a Cancel, or a refused text the state holds the descriptor
 // although the result is false. The path is never changed.
-bool IdentifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding);
+bool identifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding);
 
 } // namespace velmoran

@@ -1,7 +1,7 @@
 #include "DibImage.h"
 
 #include "DibFormat.h"
-#include "Paths.h"
+#include "FileSystem.h"
 #include "ReplacementFile.h"
 #include "SecureMemory.h"
 
@@ -28,7 +28,7 @@ constexpr std::size_t kWriteBuffer = 64 * 1024;
 // ends all further writing.
 class BufferedWriter {
 public:
-    explicit BufferedWriter(PosixFile& file) : file_(file) {}
+    explicit BufferedWriter(File& file) : file_(file) {}
 
     // Room for `size` bytes (at most the buffer's size) that the caller fills at once.
     std::uint8_t* reserve(std::size_t size)
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    PosixFile& file_;
+    File& file_;
     std::array<std::uint8_t, kWriteBuffer> buffer_{};
     std::size_t used_ = 0;
     bool ok_ = true;
@@ -116,7 +116,7 @@ const std::uint8_t* DibImage::pixels() const
     return colorTable() + std::size_t{colorCount_} * kColorEntrySize;
 }
 
-bool DibImage::ReadDibHeader(PosixFile& file)
+bool DibImage::readDibHeader(File& file)
 {
     block_.reset();
     colorCount_ = 0;
@@ -216,8 +216,8 @@ void DibImage::LoadDib(const std::string& path)
 {
     loaded_ = false;
     block_.reset();
-    PosixFile file = PosixFile::openForReading(path);
-    if (!file.isOpen() || !ReadDibHeader(file))
+    File file = File::openForReading(path);
+    if (!file.isOpen() || !readDibHeader(file))
         return;
     loaded_ = true;
 
@@ -248,7 +248,7 @@ bool DibImage::hasAllRows() const
     return (rows - 1) * rowStride(w, bitCount()) + lastRowBytes <= pixelBytes_;
 }
 
-bool DibImage::writePicture(PosixFile& out) const
+bool DibImage::writePicture(File& out) const
 {
     const auto w = static_cast<std::uint64_t>(width());
     // Rows without pixels have no bytes, in the file and in the output alike: a height of
@@ -313,12 +313,11 @@ ConvertResult DibImage::ConvertTo24Bit(const std::string& path)
     struct stat st {};
     if (target.empty() || ::stat(target.c_str(), &st) != 0)
         return ConvertResult::OpenFailed;
-    std::string folder = folderOf(target);
-    StringWiper wipeFolder(folder);
     ReplacementFile out;
-    if (!out.create(folder))
+    if (!out.create(target))
         return ConvertResult::OpenFailed;
-    if (!writePicture(out.file()) || !out.commit(target, st.st_mode, ReplacementFile::Mode::Replace))
+    out.setMode(st.st_mode);
+    if (!writePicture(out.file()) || !out.commit())
         return ConvertResult::WriteFailed;
     return ConvertResult::Done;
 }

@@ -1,6 +1,7 @@
 #include "SampleRegion.h"
 
-#include "PosixFile.h"
+#include "ByteOrder.h"
+#include "File.h"
 
 #include <array>
 #include <cstring>
@@ -13,15 +14,13 @@ namespace {
 // through reads of their 8-byte heads.
 constexpr std::size_t kHeadBytes = 64;
 
-std::uint32_t le(const std::uint8_t* p, int bytes)
+// A voice file's block length takes three bytes.
+std::uint32_t readLe24(const std::uint8_t* p)
 {
-    std::uint32_t value = 0;
-    for (int k = bytes - 1; k >= 0; --k)
-        value = (value << 8) | p[k];
-    return value;
+    return readLe16(p) | (static_cast<std::uint32_t>(p[2]) << 16);
 }
 
-bool readAt(PosixFile& file, std::int64_t offset, std::uint8_t* out, std::size_t count)
+bool readAt(File& file, std::int64_t offset, std::uint8_t* out, std::size_t count)
 {
     return file.seek(offset) && file.read(out, count) == static_cast<std::int64_t>(count);
 }
@@ -35,16 +34,16 @@ bool fits(const SampleLayout& layout, std::int64_t fileSize)
     return layout.start >= 0 && last <= fileSize;
 }
 
-std::optional<SampleLayout> bitmapLayout(PosixFile& file, std::int64_t size)
+std::optional<SampleLayout> bitmapLayout(File& file, std::int64_t size)
 {
     std::array<std::uint8_t, kHeadBytes> h{};
     if (!readAt(file, 0, h.data(), 54) || h[0] != 'B' || h[1] != 'M')
         return std::nullopt;
-    const std::uint32_t dataOffset = le(&h[10], 4);
-    const auto width = static_cast<std::int32_t>(le(&h[18], 4));
-    const auto height = static_cast<std::int32_t>(le(&h[22], 4));
-    const std::uint32_t bits = le(&h[28], 2);
-    const std::uint32_t compression = le(&h[30], 4);
+    const std::uint32_t dataOffset = readLe32(&h[10]);
+    const auto width = static_cast<std::int32_t>(readLe32(&h[18]));
+    const auto height = static_cast<std::int32_t>(readLe32(&h[22]));
+    const std::uint32_t bits = readLe16(&h[28]);
+    const std::uint32_t compression = readLe32(&h[30]);
     // Uncompressed only; 32-bit pictures may also state their channel masks (3).
     if ((bits != 24 && bits != 32) || width <= 0 || height == 0 || (compression != 0 && !(bits == 32 && compression == 3)))
         return std::nullopt;
@@ -81,7 +80,7 @@ std::optional<SampleLayout> audioLayout(std::int64_t start, std::int64_t length,
     return layout;
 }
 
-std::optional<SampleLayout> waveLayout(PosixFile& file, std::int64_t size)
+std::optional<SampleLayout> waveLayout(File& file, std::int64_t size)
 {
     std::uint8_t h[12];
     if (!readAt(file, 0, h, 12) || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVE", 4) != 0)
@@ -93,14 +92,14 @@ std::optional<SampleLayout> waveLayout(PosixFile& file, std::int64_t size)
         std::uint8_t chunk[8];
         if (!readAt(file, at, chunk, 8))
             return std::nullopt;
-        const std::int64_t length = le(chunk + 4, 4);
+        const std::int64_t length = readLe32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             std::uint8_t fmt[16];
             if (length < 16 || !readAt(file, at + 8, fmt, 16))
                 return std::nullopt;
-            const unsigned tag = le(fmt, 2);
+            const unsigned tag = readLe16(fmt);
             pcm = tag == 1 || tag == 0xFFFE;
-            bits = le(fmt + 14, 2);
+            bits = readLe16(fmt + 14);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!pcm)
                 return std::nullopt;
@@ -111,18 +110,18 @@ std::optional<SampleLayout> waveLayout(PosixFile& file, std::int64_t size)
     return std::nullopt;
 }
 
-std::optional<SampleLayout> voiceLayout(PosixFile& file, std::int64_t size)
+std::optional<SampleLayout> voiceLayout(File& file, std::int64_t size)
 {
     static constexpr char kMagic[] = "Creative Voice File\x1A";
     std::uint8_t h[26];
     if (!readAt(file, 0, h, 26) || std::memcmp(h, kMagic, 20) != 0)
         return std::nullopt;
-    std::int64_t at = le(h + 20, 2);
+    std::int64_t at = readLe16(h + 20);
     while (at + 4 <= size) {
         std::uint8_t block[16];
         if (!readAt(file, at, block, 4) || block[0] == 0)
             return std::nullopt;
-        const std::int64_t length = le(block + 1, 3);
+        const std::int64_t length = readLe24(block + 1);
         if (block[0] == 1) { // rate, codec, 8-bit samples
             if (length < 2 || !readAt(file, at + 4, block + 4, 2) || block[5] != 0)
                 return std::nullopt;
@@ -131,7 +130,7 @@ std::optional<SampleLayout> voiceLayout(PosixFile& file, std::int64_t size)
         if (block[0] == 9) { // rate (4), bits, channels, codec (2), reserved (4), samples
             if (length < 12 || !readAt(file, at + 4, block + 4, 12))
                 return std::nullopt;
-            const unsigned codec = le(block + 10, 2);
+            const unsigned codec = readLe16(block + 10);
             if (codec != 0 && codec != 4)
                 return std::nullopt;
             return audioLayout(at + 16, length - 12, block[8], size);
@@ -145,7 +144,7 @@ std::optional<SampleLayout> voiceLayout(PosixFile& file, std::int64_t size)
 
 std::optional<SampleLayout> findSampleLayout(const std::string& path, CarrierKind kind)
 {
-    PosixFile file = PosixFile::openForReading(path);
+    File file = File::openForReading(path);
     if (!file.isOpen())
         return std::nullopt;
     const std::int64_t size = file.size();

@@ -1,6 +1,6 @@
 #include "TextCarrier.h"
 
-#include "PosixFile.h"
+#include "File.h"
 
 #include <algorithm>
 #include <array>
@@ -42,9 +42,9 @@ std::int64_t findLineEnd(const std::uint8_t* window, std::size_t size)
 
 } // namespace
 
-bool IsTextFile(const std::string& path)
+bool isTextFile(const std::string& path)
 {
-    PosixFile file = PosixFile::openForReading(path);
+    File file = File::openForReading(path);
     if (!file.isOpen())
         return false;
     std::array<std::uint8_t, kTextTestBytes> head{};
@@ -64,10 +64,10 @@ bool IsTextFile(const std::string& path)
     return true;
 }
 
-TextLineScan ScanTextLines(const std::string& path)
+TextLineScan scanTextLines(const std::string& path)
 {
     TextLineScan scan;
-    PosixFile file = PosixFile::openForReading(path);
+    File file = File::openForReading(path);
     if (!file.isOpen())
         return scan;
 

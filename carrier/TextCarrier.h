@@ -9,7 +9,7 @@ namespace velmoran {
 // only tab, LF, form feed, CR, the end-of-file mark 26 and bytes 32..255, every CR
 // followed by LF and every LF preceded by CR (at the edges of those bytes the missing
 // neighbour is not asked for). An empty file is text; a file that cannot be read is not.
-bool IsTextFile(const std::string& path);
+bool isTextFile(const std::string& path);
 
 struct TextLineScan {
     // Line ends found after the first one: the number of lines that can carry a byte.
@@ -23,6 +23,6 @@ struct TextLineScan {
 // pair, a zero byte ending the search; with no pair in the window the scan ends there.
 // These counts decide a text carrier's capacity, on both the hide and the unhide side,
 // so the rule is kept to the byte. The file is read once, front to back.
-TextLineScan ScanTextLines(const std::string& path);
+TextLineScan scanTextLines(const std::string& path);
 
 } // namespace velmoran

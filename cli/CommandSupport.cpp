@@ -1,10 +1,11 @@
 #include "CommandSupport.h"
 
-#include "CarrierBackup.h"
+#include "FileSystem.h"
 #include "FormatConstants.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "SampleWidths.h"
 
 #include <cctype>
 #include <limits>

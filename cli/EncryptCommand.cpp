@@ -1,20 +1,15 @@
 #include "EncryptCommand.h"
 
 #include "CommandSupport.h"
+#include "EncryptedName.h"
 #include "FileChecks.h"
 #include "JobSequences.h"
 #include "PasswordInput.h"
 #include "Paths.h"
-#include "VefFormat.h"
 
 #include <CLI/CLI.hpp>
 
 namespace velmoran::cli {
-namespace {
-
-constexpr const char* kVefExtension = ".vef";
-
-} // namespace
 
 CLI::App* EncryptCommand::setUp(CLI::App& app)
 {
@@ -55,14 +50,12 @@ int EncryptCommand::run(JobState& state, TerminalServices& ui)
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);
 
-    // As on the name page: a name without ".vef" anywhere gets it appended, so that the
-    // unhide side recognises the file by its name.
+    // As on the name page: a name that does not end in ".vef" gets it, so that the unhide
+    // side recognises the file by its name.
     // The name as given is checked too: "-o DATA" is refused, not turned into DATA.vef.
     if (const auto stop = refuse(ui, out_.empty() ? 0 : checkEncryptedFileName(out_, state.dataPath)))
         return *stop;
-    std::string out = out_.empty() ? state.dataFileName + kVefExtension : out_;
-    if (!hasVefName(out))
-        out += kVefExtension;
+    const std::string out = out_.empty() ? defaultEncryptedFileName(state.dataFileName) : withVefExtension(out_);
     if (const auto stop = refuse(ui, checkEncryptedFileName(out, state.dataPath)))
         return *stop;
     if (const auto stop = confirmOverwrite(ui, out, force_))
@@ -74,7 +67,7 @@ int EncryptCommand::run(JobState& state, TerminalServices& ui)
         return status;
 
     const JobOutcome outcome = runHideJob(state, ui);
-    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+    return allDone(outcome) ? kExitDone : kExitFailed;
 }
 
 } // namespace velmoran::cli

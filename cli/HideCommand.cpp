@@ -99,7 +99,7 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
     const JobOutcome outcome = runMeasuredHideJob(state, ui, detectability);
     if (outcome.jobDone)
         std::printf("%s\n", detectabilityChangeLine(detectability.before, detectability.after).c_str());
-    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+    return allDone(outcome) ? kExitDone : kExitFailed;
 }
 
 // Identification (which keeps the carrier's times across a picture conversion), the

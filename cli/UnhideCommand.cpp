@@ -1,6 +1,5 @@
 #include "UnhideCommand.h"
 
-#include "CarrierIdentification.h"
 #include "CommandSupport.h"
 #include "FileChecks.h"
 #include "HeaderReader.h"
@@ -12,7 +11,7 @@
 #include "Paths.h"
 #include "SecureMemory.h"
 #include "StrongFormat.h"
-#include "VefFormat.h"
+#include "UnhideSource.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,27 +19,20 @@ namespace velmoran::cli {
 
 int identifyUnhideSource(JobState& state, TerminalServices& ui, const GeometryOptions& geometry, bool askGeometry)
 {
-    state.isEncryptedFile = false;
-    state.doEncrypt = true;
-    if (hasVefName(state.carrierPath)) {
-        const VefHeaderCheck check = checkVefHeader(state.carrierPath);
-        if (const int id = vefHeaderMessage(check)) {
-            ui.showMessage(id, vefHeaderMessageText(check), kPageMessage);
-            return kExitFailed;
-        }
-        state.isEncryptedFile = true;
-        state.carrierKind = CarrierKind::EncryptedFile;
-        return kExitDone;
-    }
-    if (!IdentifyAndHandleCarrierFile(state, ui, true))
+    switch (identifyUnhideSource(state, ui)) {
+    case UnhideSource::Refused:
         return refusedStatus(ui);
-    if (state.carrierKind == CarrierKind::Unsupported) {
-        if (!askGeometry && !geometry.given())
-            return kExitDone;
-        if (const auto stop =
-                settleUnsupported(state, ui, geometry, msg::kAskUnhideFromUnsupported, msg::kUnhideHeaderSizeEmpty))
-            return *stop;
+    case UnhideSource::EncryptedFile:
+    case UnhideSource::Carrier:
+        return kExitDone;
+    case UnhideSource::UnsupportedCarrier:
+        break;
     }
+    if (!askGeometry && !geometry.given())
+        return kExitDone;
+    if (const auto stop =
+            settleUnsupported(state, ui, geometry, msg::kAskUnhideFromUnsupported, msg::kUnhideHeaderSizeEmpty))
+        return *stop;
     if (const auto stop = refuse(ui, probePasswordNeed(state)))
         return *stop;
     return kExitDone;
@@ -107,7 +99,7 @@ int UnhideCommand::run(JobState& state, TerminalServices& ui)
     state.dataFileName = fileNameOf(state.dataPath);
 
     const JobOutcome outcome = runUnhideJob(state, ui);
-    return outcome.jobDone && !outcome.wipeFailed ? kExitDone : kExitFailed;
+    return allDone(outcome) ? kExitDone : kExitFailed;
 }
 
 } // namespace velmoran::cli

@@ -211,6 +211,7 @@ inline constexpr int kSampleWidthUnsupported = 1108;  // %i bits
 
 inline constexpr int kWipeWriteFailed = 1200;         // %s path, %s reason
 inline constexpr int kWipeDeleteFailed = 1201;        // %s path, %s reason
+inline constexpr int kCarrierTimesNotRestored = 1202; // %s path
 
 // Command-line tool: what a script must give in place of a question or a prompt.
 inline constexpr int kCliPasswordNeeded = 1300;

@@ -230,6 +230,7 @@ constexpr Entry kTable[] = {
 
     {1200, "The file \"%s\" could not be overwritten (%s). It was not deleted."},
     {1201, "The file \"%s\" was overwritten but could not be deleted (%s)."},
+    {1202, "The date and time of \"%s\" could not be set back."},
 
     {1300, "A password is needed: give --password-file FILE or --password-stdin, or run velmoran-cli on a terminal."},
     {1301, "The password could not be read from \"%s\"."},

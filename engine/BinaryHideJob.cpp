@@ -1,11 +1,13 @@
 #include "Cipher.h"
 #include "Embedding.h"
+#include "FileSystem.h"
 #include "FormatConstants.h"
 #include "FrameWriter.h"
 #include "HideJobs.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Progress.h"
+#include "SampleWidths.h"
 
 namespace velmoran {
 namespace {
@@ -96,42 +98,42 @@ private:
 
 } // namespace
 
-int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                        std::string password)
+JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
     DataFile data;
-    if (!openDataFile(dataPath, state.originalSize, msg::kDataOpenFailed, ui, data))
-        return 0;
-    if (!File::openForReading(targetPath).valid()) {
+    if (!openDataFile(dataPath, request.dataSize, msg::kDataOpenFailed, ui, data))
+        return JobResult::Failed;
+    if (!File::openForReading(targetPath).isOpen()) {
         showMessage(ui, msg::kCarrierReadOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
     File carrier = File::openForReadWrite(targetPath);
-    if (!carrier.valid()) {
+    if (!carrier.isOpen()) {
         showMessage(ui, msg::kCarrierWriteOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
-    const int bits = state.carrierBits;
-    if (!isSampleWidth(bits) || state.carrierHeaderSize < 0) {
+    const int bits = request.carrierBits;
+    if (!isSampleWidth(bits) || request.carrierHeaderSize < 0) {
         ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
 
-    SampleSink sink(carrier, targetPath, ui, bits, state.carrierHeaderSize, state.carrierSize);
+    SampleSink sink(carrier, targetPath, ui, bits, request.carrierHeaderSize, request.carrierSize);
     HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
-    if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
-        return 0;
-    if (!sink.writeFiller(state.cipher, buffers.chunk, data.length))
-        return 0;
+    const FrameContent content{request.password, request.encrypt, request.dataFileName, data, dataPath};
+    if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
+        return JobResult::Failed;
+    if (!sink.writeFiller(cipher, buffers.chunk, data.length))
+        return JobResult::Failed;
     if (!carrier.close()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()), kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
-    return 1;
+    return JobResult::Done;
 }
 
 } // namespace velmoran

@@ -3,6 +3,7 @@
 #include "ChunkCodec.h"
 #include "File.h"
 #include "FormatConstants.h"
+#include "SampleWidths.h"
 #include "SecureMemory.h"
 
 namespace velmoran {
@@ -11,7 +12,7 @@ std::optional<PayloadMeasure> measurePayload(const std::string& dataPath, std::s
                                              Services& ui)
 {
     File data = File::openForReading(dataPath);
-    if (!data.valid())
+    if (!data.isOpen())
         return std::nullopt;
     SecureBuffer chunk(kChunkSize);
     SecureBuffer block(kBlockBufferSize);

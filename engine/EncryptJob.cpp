@@ -1,12 +1,11 @@
+#include "FileSystem.h"
 #include "FormatConstants.h"
 #include "FrameWriter.h"
 #include "HideJobs.h"
 #include "Messages.h"
 #include "MessageIds.h"
 #include "Progress.h"
-#include "TempFile.h"
-
-#include <unistd.h>
+#include "ReplacementFile.h"
 
 namespace velmoran {
 namespace {
@@ -21,7 +20,7 @@ public:
 
     bool put(const std::uint8_t* bytes, std::size_t count) override
     {
-        if (out_.write(bytes, count))
+        if (out_.writeAll(bytes, count))
             return true;
         ui_.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, path_, lastErrorText()), kJobMessage);
         return false;
@@ -41,42 +40,42 @@ private:
 
 } // namespace
 
-int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password)
+JobResult encryptToFile(const HideRequest& request, CipherState& cipher, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
     DataFile data;
-    if (!openDataFile(dataPath, state.originalSize, msg::kEncryptSourceOpenFailed, ui, data))
-        return 0;
+    if (!openDataFile(dataPath, request.dataSize, msg::kEncryptSourceOpenFailed, ui, data))
+        return JobResult::Failed;
     // Written beside the target and renamed over it when complete: a failed run never
     // leaves a half-written file, nor costs an older file of that name.
-    TempFile out(targetPath);
-    if (!out.valid()) {
+    ReplacementFile out;
+    if (!out.create(targetPath)) {
         showMessage(ui, msg::kVefCreateFailed);
-        return 0;
+        return JobResult::Failed;
     }
-    out.setMode(newFileMode(), ::getuid(), ::getgid());
 
     VefSink sink(out.file(), targetPath, ui, data.length);
     const std::uint8_t version[2] = {kVefFormatMajor, kVefFormatMinor};
     if (!sink.put(reinterpret_cast<const std::uint8_t*>(kVefTypeTag.data()), kVefTypeTag.size()) ||
         !sink.put(version, sizeof version))
-        return 0;
+        return JobResult::Failed;
 
     HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
-    if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AtEndOfData, buffers))
-        return 0;
+    const FrameContent content{request.password, request.encrypt, request.dataFileName, data, dataPath};
+    if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AtEndOfData, buffers))
+        return JobResult::Failed;
     if (!out.finish()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()), kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
     if (!out.commit()) {
-        showMessage(ui, msg::kVefCreateFailed);
-        return 0;
+        showMessage(ui, out.renamed() ? msg::kWriteFailed : msg::kVefCreateFailed);
+        return JobResult::Failed;
     }
-    return 1;
+    return JobResult::Done;
 }
 
 } // namespace velmoran

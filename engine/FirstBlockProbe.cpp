@@ -1,9 +1,11 @@
 #include "FirstBlockProbe.h"
 
+#include "ByteOrder.h"
 #include "ChunkCodec.h"
 #include "Cipher.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
+#include "SampleWidths.h"
 #include "SecureMemory.h"
 
 #include <memory>
@@ -13,7 +15,7 @@ namespace velmoran {
 bool firstBlockInflates(const JobState& state)
 {
     File file = File::openForReading(state.carrierPath);
-    if (!file.valid())
+    if (!file.isOpen())
         return false;
     std::unique_ptr<LineReader> lines;
     std::unique_ptr<FrameSource> source;
@@ -36,7 +38,7 @@ bool firstBlockInflates(const JobState& state)
     bool inflates = false;
     if (source->take(lengthBytes, kBlockLengthBytes)) {
         cryptBytes(cipher, lengthBytes, kBlockLengthBytes);
-        const std::size_t length = lengthBytes[0] | (static_cast<std::size_t>(lengthBytes[1]) << 8);
+        const std::size_t length = readLe16(lengthBytes);
         if (length <= kBlockBufferSize && source->take(block.data(), length)) {
             cryptBytes(cipher, block.data(), kBlockBufferSize);
             Inflater inflater;

@@ -10,7 +10,8 @@
 #include "Paths.h"
 #include "Progress.h"
 #include "SecureMemory.h"
-#include "TempFile.h"
+#include "FileSystem.h"
+#include "ReplacementFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +26,7 @@ namespace {
 bool openData(const std::string& path, std::int64_t expected, int openFailedMessage, Services& ui, File& out)
 {
     out = File::openForReading(path);
-    if (!out.valid()) {
+    if (!out.isOpen()) {
         showMessage(ui, openFailedMessage);
         return false;
     }
@@ -48,7 +49,7 @@ void readFailed(Services& ui, const std::string& path)
 
 // Renames the finished temporary file over the target: a ".vef" being created, or a
 // carrier being replaced.
-bool commitTemp(TempFile& temp, Services& ui, bool isCarrier)
+bool commitTemp(ReplacementFile& temp, Services& ui, bool isCarrier)
 {
     if (!temp.finish()) {
         writeFailed(ui, temp.path());
@@ -60,7 +61,7 @@ bool commitTemp(TempFile& temp, Services& ui, bool isCarrier)
         ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
                        kJobMessage);
     else
-        showMessage(ui, msg::kVefCreateFailed);
+        showMessage(ui, temp.renamed() ? msg::kWriteFailed : msg::kVefCreateFailed);
     return false;
 }
 
@@ -137,7 +138,7 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
 std::int64_t frameBits(const std::string& dataPath, std::uint64_t dataSize)
 {
     File data = File::openForReading(dataPath);
-    if (!data.valid())
+    if (!data.isOpen())
         return -1;
     const std::int64_t compressed = compressedLength(data, dataSize);
     if (compressed < 0)
@@ -153,12 +154,11 @@ int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::st
     File data;
     if (!openData(dataPath, state.originalSize, msg::kEncryptSourceOpenFailed, ui, data))
         return 0;
-    TempFile out(targetPath);
-    if (!out.valid()) {
+    ReplacementFile out;
+    if (!out.create(targetPath)) {
         showMessage(ui, msg::kVefCreateFailed);
         return 0;
     }
-    out.setMode(newFileMode(), ::getuid(), ::getgid());
     FrameKeys keys;
     if (!makeKeys(password, keys, ui))
         return 0;
@@ -170,7 +170,7 @@ int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::st
     std::uint8_t start[kVefHeaderBytes + kPrefixBytes];
     std::memcpy(start, kHeadAssociatedData.data(), kVefHeaderBytes);
     writePrefix(keys, sealer, head, start + kVefHeaderBytes);
-    if (!out.file().write(start, sizeof start)) {
+    if (!out.file().writeAll(start, sizeof start)) {
         writeFailed(ui, targetPath);
         return 0;
     }
@@ -189,7 +189,7 @@ int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::st
             return 0;
         }
         sealer.sealRecord(plain.data(), static_cast<std::size_t>(length), last, sealed.data());
-        if (!out.file().write(sealed.data(), static_cast<std::size_t>(length) + kRecordOverhead)) {
+        if (!out.file().writeAll(sealed.data(), static_cast<std::size_t>(length) + kRecordOverhead)) {
             writeFailed(ui, targetPath);
             return 0;
         }
@@ -220,16 +220,17 @@ int hideInSamples(JobState& state, Services& ui, const SampleLayout& layout, std
 
     File carrier = File::openForReading(targetPath);
     struct stat carrierStatus {};
-    if (!carrier.valid() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
+    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
         showMessage(ui, msg::kCarrierReadOpenFailed);
         return 0;
     }
-    TempFile temp(targetPath);
-    if (!temp.valid()) {
+    ReplacementFile temp;
+    if (!temp.create(targetPath)) {
         showMessage(ui, msg::kTempFileOpenFailed);
         return 0;
     }
-    temp.setMode(carrierStatus.st_mode, carrierStatus.st_uid, carrierStatus.st_gid);
+    temp.setMode(carrierStatus.st_mode);
+    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
 
     FrameKeys keys;
     if (!makeKeys(password, keys, ui))

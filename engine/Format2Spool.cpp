@@ -45,7 +45,7 @@ void CompressedSpool::cipher(std::uint8_t* bytes, std::size_t count, std::uint64
 CompressedSpool::Fill CompressedSpool::fill(File& data, std::uint64_t size, const std::string& folder)
 {
     file_ = unnamedFile(folder);
-    if (!file_.valid())
+    if (!file_.isOpen())
         return Fill::SpoolFailed;
     RecordCompressor compressor(data, size);
     SecureBuffer record(kRecordPlainBytes);
@@ -55,7 +55,7 @@ CompressedSpool::Fill CompressedSpool::fill(File& data, std::uint64_t size, cons
             return compressor.readFailed() ? Fill::ReadFailed : Fill::DataChanged;
         const auto count = static_cast<std::size_t>(got);
         cipher(record.data(), count, length_);
-        if (!file_.write(record.data(), count))
+        if (!file_.writeAll(record.data(), count))
             return Fill::SpoolFailed;
         length_ += count;
     }

@@ -218,7 +218,7 @@ RecordInflater::Feed RecordInflater::feed(const std::uint8_t* plain, std::size_t
         const std::size_t produced = kInflateBytes - stream_.avail_out;
         if (produced > limit_ - written_)
             return Feed::Invalid;
-        if (produced > 0 && !out_.write(output_.data(), produced))
+        if (produced > 0 && !out_.writeAll(output_.data(), produced))
             return Feed::WriteFailed;
         written_ += produced;
         if (rc == Z_BUF_ERROR && produced == 0)
@@ -236,7 +236,7 @@ RecordInflater::Feed RecordInflater::feed(const std::uint8_t* plain, std::size_t
             return Feed::Invalid;
         if (produced > limit_ - written_)
             return Feed::Invalid;
-        if (produced > 0 && !out_.write(output_.data(), produced))
+        if (produced > 0 && !out_.writeAll(output_.data(), produced))
             return Feed::WriteFailed;
         written_ += produced;
         if (produced == 0)

@@ -7,7 +7,8 @@
 #include "MessageIds.h"
 #include "Progress.h"
 #include "SecureMemory.h"
-#include "TempFile.h"
+#include "FileSystem.h"
+#include "ReplacementFile.h"
 #include "TextLines.h"
 
 #include <sys/stat.h>
@@ -74,7 +75,7 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
     WaitCursor wait(ui);
 
     File data = File::openForReading(dataPath);
-    if (!data.valid()) {
+    if (!data.isOpen()) {
         showMessage(ui, msg::kHideDataOpenFailed);
         return 0;
     }
@@ -84,16 +85,17 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
         return 0;
     File carrier = File::openForReading(targetPath);
     struct stat carrierStatus {};
-    if (!carrier.valid() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
+    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
         showMessage(ui, msg::kCarrierOpenFailed);
         return 0;
     }
-    TempFile temp(targetPath);
-    if (!temp.valid()) {
+    ReplacementFile temp;
+    if (!temp.create(targetPath)) {
         showMessage(ui, msg::kTempFileOpenFailed);
         return 0;
     }
-    temp.setMode(carrierStatus.st_mode, carrierStatus.st_uid, carrierStatus.st_gid);
+    temp.setMode(carrierStatus.st_mode);
+    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
 
     FrameKeys keys;
     if (!makeKeys(password, keys, ui))

@@ -8,7 +8,8 @@
 #include "Messages.h"
 #include "MessageIds.h"
 #include "Progress.h"
-#include "TempFile.h"
+#include "FileSystem.h"
+#include "ReplacementFile.h"
 #include "TextLines.h"
 
 #include <unistd.h>
@@ -27,7 +28,7 @@ class PrefixReader {
 public:
     PrefixReader(JobState& state, const SampleLayout* layout) : state_(state), layout_(layout) {}
 
-    bool open() { return (file_ = File::openForReading(state_.carrierPath)).valid(); }
+    bool open() { return (file_ = File::openForReading(state_.carrierPath)).isOpen(); }
 
     // `placesKey` is the prefix's places key, for sample carriers.
     bool read(const Key& placesKey, std::uint8_t* prefix)
@@ -254,12 +255,11 @@ bool restoreInto(JobState& state, Services& ui, const SampleLayout* layout, File
 bool restore(JobState& state, Services& ui, const SampleLayout* layout)
 {
     WaitCursor wait(ui);
-    TempFile out(state.dataPath);
-    if (!out.valid()) {
+    ReplacementFile out;
+    if (!out.create(state.dataPath)) {
         showMessage(ui, msg::kRestoreOpenFailed);
         return false;
     }
-    out.setMode(newFileMode(), ::getuid(), ::getgid());
     if (!restoreInto(state, ui, layout, out.file()))
         return false;
     if (!out.finish()) {

@@ -37,12 +37,8 @@ inline constexpr std::string_view kVefTypeTag{"VelmoranEncryptedFile\0", 22};
 inline constexpr std::uint8_t kVefFormatMajor = 1;
 inline constexpr std::uint8_t kVefFormatMinor = 0;
 inline constexpr std::size_t kVefHeaderSize = 24;
-
-// The sample widths a carrier can have: one frame bit per sample.
-constexpr bool isSampleWidth(int bits)
-{
-    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
+// The extension an encrypted file is named with; the desktop's file type is registered for it.
+inline constexpr std::string_view kVefExtension{".vef"};
 
 // Each text line carries one frame byte as this many trailing tabs and spaces.
 inline constexpr std::size_t kTextBitsPerLine = 8;

@@ -1,8 +1,10 @@
 #include "FrameReader.h"
 
+#include "ByteOrder.h"
 #include "ChunkCodec.h"
 #include "Cipher.h"
 #include "Embedding.h"
+#include "FileSystem.h"
 #include "FormatConstants.h"
 #include "Messages.h"
 #include "MessageIds.h"
@@ -114,7 +116,7 @@ bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, con
         if (!source.take(lengthBytes, kBlockLengthBytes))
             return damaged();
         cryptBytes(cipher, lengthBytes, kBlockLengthBytes);
-        const std::size_t blockLength = lengthBytes[0] | (static_cast<std::size_t>(lengthBytes[1]) << 8);
+        const std::size_t blockLength = readLe16(lengthBytes);
         // No writer makes a block longer than the buffer; such a length can only come from
         // a wrong password that passed the check or a damaged file, and cannot decompress.
         if (blockLength > kBlockBufferSize) {
@@ -132,7 +134,7 @@ bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, con
         }
         if (restored + static_cast<std::uint64_t>(produced) > target.recordedSize)
             return damaged();
-        if (!target.out.write(output.data(), static_cast<std::size_t>(produced))) {
+        if (!target.out.writeAll(output.data(), static_cast<std::size_t>(produced))) {
             ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, target.outPath, lastErrorText()),
                            kJobMessage);
             return false;

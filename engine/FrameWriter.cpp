@@ -1,7 +1,9 @@
 #include "FrameWriter.h"
 
+#include "ByteOrder.h"
 #include "ChunkCodec.h"
 #include "Cipher.h"
+#include "FileSystem.h"
 #include "Messages.h"
 #include "MessageIds.h"
 
@@ -14,7 +16,7 @@ bool openDataFile(const std::string& path, std::int64_t expectedSize, int openFa
                   DataFile& out)
 {
     out.file = File::openForReading(path);
-    const std::int64_t length = out.file.valid() ? out.file.size() : -1;
+    const std::int64_t length = out.file.isOpen() ? out.file.size() : -1;
     if (length < 0) {
         showMessage(ui, openFailedMessage);
         return false;
@@ -81,8 +83,8 @@ bool writeFrame(FrameSink& sink, CipherState& cipher, Services& ui, const FrameC
             return false;
         }
         const auto blockLength = static_cast<std::uint16_t>(compressed);
-        std::uint8_t lengthBytes[kBlockLengthBytes] = {static_cast<std::uint8_t>(blockLength & 0xFF),
-                                                       static_cast<std::uint8_t>(blockLength >> 8)};
+        std::uint8_t lengthBytes[kBlockLengthBytes];
+        writeLe16(lengthBytes, blockLength);
         cryptBytes(cipher, lengthBytes, kBlockLengthBytes);
         // The whole buffer is enciphered, not only the stored part, so that every block
         // moves the keystream by the same amount whatever it compressed to.

@@ -4,6 +4,7 @@
 #include "File.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
+#include "SampleWidths.h"
 #include "SecureMemory.h"
 #include "TextLines.h"
 
@@ -20,7 +21,7 @@ constexpr std::uint8_t kNoFrameCheck = 0;
 std::optional<std::uint8_t> probeCheckValue(const JobState& state)
 {
     File file = File::openForReading(state.carrierPath);
-    if (!file.valid())
+    if (!file.isOpen())
         return std::nullopt;
     std::uint8_t check = 0;
     if (state.carrierKind == CarrierKind::Text) {
@@ -61,7 +62,7 @@ std::string safeRecordedName(const std::string& recorded)
 HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& password)
 {
     File file = File::openForReading(state.carrierPath);
-    if (!file.valid())
+    if (!file.isOpen())
         return HiddenHeaderOutcome::OpenFailed;
     const bool doEncrypt = state.doEncrypt;
     std::string name;

@@ -1,29 +1,53 @@
 #pragma once
 
-#include "Services.h"
+#include "CarrierKind.h"
+#include "CipherState.h"
+#include "JobResult.h"
 #include "JobState.h"
+#include "Services.h"
 
+#include <cstdint>
 #include <string>
 
 namespace velmoran {
 
-// The three hide jobs. Each takes its own copies of the paths and the password (wiped
-// when it returns), reads the rest from the shared state, reports its failures through
-// the services and returns 1 when it ran to its end, 0 after a reported failure. The
-// driver wipes the data file only after a 1.
+// What a hide job is asked to do: its own copies of the paths and the password, wiped
+// when the request goes, and the figures the pages settled.
+struct HideRequest {
+    std::string targetPath; // the carrier to hide in, or the ".vef" to write
+    std::string dataPath;
+    std::string dataFileName; // the name recorded in the frame
+    std::string password;     // empty: the data is compressed only
+    bool encrypt = false;
+    std::int64_t dataSize = 0; // the data file's length when it was checked; another length is refused
+    CarrierKind carrierKind = CarrierKind::None;
+    int carrierBits = 0;
+    std::int64_t carrierHeaderSize = 0;
+    std::int64_t carrierSize = 0; // bytes; for a text carrier its line count
 
-// Writes the data file as a ".vef" at `targetPath`.
-int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                  std::string password);
+    ~HideRequest();
+};
 
-// Hides the data file in the samples of the carrier at `targetPath`, in place.
-int hideInBinaryCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                        std::string password);
+// The request the state describes: the carrier (or ".vef") at carrierPath.
+HideRequest hideRequestFor(const JobState& state);
 
-// Hides the data file in the lines of the text carrier at `targetPath`. The new text is
-// written to a temporary file beside the carrier and replaces it in one step only when
-// complete, so the carrier is never lost.
-int hideInTextCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                      std::string password);
+// The three hide jobs. Each continues the keystream in `cipher`, reports its failures
+// through the services and says whether it ran to its end; the driver wipes the data
+// file only after JobResult::Done.
+
+// Writes the data file as a ".vef" at the target.
+JobResult encryptToFile(const HideRequest& request, CipherState& cipher, Services& ui);
+
+// Hides the data file in the samples of the carrier, in place.
+JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, Services& ui);
+
+// Hides the data file in the lines of the text carrier. The new text is written to a
+// temporary file beside the carrier and replaces it in one step only when complete, so
+// the carrier is never lost.
+JobResult hideInTextCarrier(const HideRequest& request, CipherState& cipher, Services& ui);
+
+// The job for the request's carrier kind: encryptToFile for a ".vef", hideInTextCarrier
+// for a text carrier, hideInBinaryCarrier otherwise.
+JobResult runHideJobFor(const HideRequest& request, CipherState& cipher, Services& ui);
 
 } // namespace velmoran

@@ -4,7 +4,8 @@
 #include "Messages.h"
 #include "MessageIds.h"
 #include "Progress.h"
-#include "TempFile.h"
+#include "FileSystem.h"
+#include "ReplacementFile.h"
 #include "TextLines.h"
 
 #include <sys/stat.h>
@@ -119,51 +120,52 @@ private:
 
 } // namespace
 
-int hideInTextCarrier(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                      std::string password)
+JobResult hideInTextCarrier(const HideRequest& request, CipherState& cipher, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
     File carrier = File::openForReading(targetPath);
     struct stat carrierStatus {};
-    if (!carrier.valid() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
+    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
         showMessage(ui, msg::kCarrierOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
-    TempFile temp(targetPath);
-    if (!temp.valid()) {
+    ReplacementFile temp;
+    if (!temp.create(targetPath)) {
         showMessage(ui, msg::kTempFileOpenFailed);
-        return 0;
+        return JobResult::Failed;
     }
 
     DataFile data;
-    if (!openDataFile(dataPath, state.originalSize, msg::kHideDataOpenFailed, ui, data))
-        return 0;
+    if (!openDataFile(dataPath, request.dataSize, msg::kHideDataOpenFailed, ui, data))
+        return JobResult::Failed;
 
     LineReader reader(carrier);
     LineWriter writer(temp.file());
-    TextSink sink(reader, writer, ui, targetPath, temp.path(), state.carrierSize);
+    TextSink sink(reader, writer, ui, targetPath, temp.path(), request.carrierSize);
     HideBuffers buffers;
-    const FrameContent content{password, state.doEncrypt, state.dataFileName, data, dataPath};
-    if (!writeFrame(sink, state.cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||
+    const FrameContent content{request.password, request.encrypt, request.dataFileName, data, dataPath};
+    if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||
         !sink.copyRest(static_cast<std::int64_t>(carrierStatus.st_size)) || !sink.flush())
-        return 0;
+        return JobResult::Failed;
 
     // The new text takes the carrier's place only once it is complete and on the disk,
     // with the carrier's permissions (and owner, where we may set it).
-    temp.setMode(carrierStatus.st_mode, carrierStatus.st_uid, carrierStatus.st_gid);
+    temp.setMode(carrierStatus.st_mode);
+    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
     if (!temp.finish()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
                        kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
     if (!temp.commit()) {
         ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
                        kJobMessage);
-        return 0;
+        return JobResult::Failed;
     }
-    return 1;
+    return JobResult::Done;
 }
 
 } // namespace velmoran

@@ -111,7 +111,7 @@ bool LineWriter::put(const char* data, std::size_t n)
         if (!flush())
             return false;
         if (n > buffer_.size()) {
-            failed_ = !file_.write(data, n);
+            failed_ = !file_.writeAll(data, n);
             return !failed_;
         }
     }
@@ -134,7 +134,7 @@ bool LineWriter::flush()
 {
     if (failed_)
         return false;
-    if (used_ > 0 && !file_.write(buffer_.data(), used_))
+    if (used_ > 0 && !file_.writeAll(buffer_.data(), used_))
         failed_ = true;
     used_ = 0;
     return !failed_;

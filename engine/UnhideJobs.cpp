@@ -1,10 +1,12 @@
 #include "UnhideJobs.h"
 
 #include "File.h"
+#include "FileSystem.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
+#include "SampleWidths.h"
 #include "TextLines.h"
 
 namespace velmoran {
@@ -14,12 +16,12 @@ namespace {
 bool openBoth(const JobState& state, Services& ui, int sourceFailedMessage, File& source, File& restored)
 {
     source = File::openForReading(state.carrierPath);
-    if (!source.valid()) {
+    if (!source.isOpen()) {
         showMessage(ui, sourceFailedMessage);
         return false;
     }
     restored = File::create(state.dataPath);
-    if (!restored.valid()) {
+    if (!restored.isOpen()) {
         showMessage(ui, msg::kRestoreOpenFailed);
         return false;
     }

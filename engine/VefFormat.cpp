@@ -1,11 +1,10 @@
 #include "VefFormat.h"
 
+#include "Ascii.h"
 #include "File.h"
 #include "Format2Constants.h"
 #include "FormatConstants.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace velmoran {
@@ -14,7 +13,7 @@ VefHeaderCheck checkVefHeader(const std::string& path)
 {
     VefHeaderCheck result;
     File file = File::openForReading(path);
-    if (!file.valid())
+    if (!file.isOpen())
         return result;
     std::uint8_t header[kVefHeaderSize];
     const std::int64_t got = file.read(header, kVefHeaderSize);
@@ -36,11 +35,7 @@ VefHeaderCheck checkVefHeader(const std::string& path)
 
 bool hasVefName(const std::string& path)
 {
-    static constexpr std::string_view ext = ".vef";
-    const auto it = std::search(path.begin(), path.end(), ext.begin(), ext.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-    });
-    return it != path.end();
+    return containsIgnoringAsciiCase(path, kVefExtension);
 }
 
 } // namespace velmoran

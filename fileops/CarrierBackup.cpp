@@ -3,7 +3,8 @@
 #include "MessageIds.h"
 #include "Messages.h"
 #include "Paths.h"
-#include "PosixFile.h"
+#include "File.h"
+#include "FileSystem.h"
 #include "ReplacementFile.h"
 #include "SecureMemory.h"
 
@@ -19,15 +20,15 @@ constexpr MessageStyle kBackupQuestion{MessageCaption::Title, MessageIcon::Quest
 // Copies `source` to `target` through a temporary file in the target's folder.
 bool copyFile(const std::string& source, const std::string& target, ReplacementFile::Mode mode)
 {
-    PosixFile in = PosixFile::openForReading(source);
+    File in = File::openForReading(source);
     struct stat st {};
     if (!in.isOpen() || ::fstat(in.fd(), &st) != 0)
         return false;
+    // The backup's own name is written, never a file a link there points at.
     ReplacementFile out;
-    std::string folder = folderOf(target);
-    StringWiper wipeFolder(folder);
-    if (!out.create(folder))
+    if (!out.create(target, ReplacementFile::Links::Replace))
         return false;
+    out.setMode(st.st_mode);
     std::array<std::uint8_t, kCopyBlock> block{};
     for (;;) {
         const std::int64_t n = in.read(block.data(), block.size());
@@ -38,16 +39,10 @@ bool copyFile(const std::string& source, const std::string& target, ReplacementF
         if (!out.file().writeAll(block.data(), static_cast<std::size_t>(n)))
             return false;
     }
-    return out.commit(target, st.st_mode, mode);
+    return out.commit(mode);
 }
 
 } // namespace
-
-bool fileExists(const std::string& name)
-{
-    struct stat st {};
-    return ::lstat(name.c_str(), &st) == 0;
-}
 
 std::string backupPathFor(const std::string& carrierPath)
 {

@@ -14,9 +14,6 @@ enum class BackupResult {
     Failed,       // no backup could be made (message 220 shown); the job goes on without one
 };
 
-// True when the folder holds an entry of that name (a dangling link counts: its name is taken).
-bool fileExists(const std::string& name);
-
 // "Copy of " followed by the carrier's name, in the carrier's own folder.
 std::string backupPathFor(const std::string& carrierPath);
 

@@ -3,7 +3,8 @@
 #include "MessageIds.h"
 #include "Messages.h"
 #include "Paths.h"
-#include "PosixFile.h"
+#include "File.h"
+#include "FileSystem.h"
 #include "SecureMemory.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void reportFailure(Services& ui, int id, const std::string& path)
     ui.showMessage(id, formatMessage(id, path, std::strerror(err)), kJobMessage);
 }
 
-bool overwrite(PosixFile& file, std::int64_t wipeLength, Services& ui, const std::string& shownPath)
+bool overwrite(File& file, std::int64_t wipeLength, Services& ui, const std::string& shownPath)
 {
     std::array<std::uint8_t, kWriteBlock> block{};
     NoiseSource noise;
@@ -90,47 +91,47 @@ bool overwrite(PosixFile& file, std::int64_t wipeLength, Services& ui, const std
 
 } // namespace
 
-int wipeFile(const std::string& path, Services& ui)
+WipeResult wipeFile(const std::string& path, Services& ui)
 {
     WaitCursor wait(ui);
 
     struct stat linkStat {};
     if (::lstat(path.c_str(), &linkStat) != 0)
-        return 0;
+        return WipeResult::Untouched;
     const bool isLink = S_ISLNK(linkStat.st_mode);
     std::string realPath = isLink ? realPathOf(path) : path;
     StringWiper wipeRealPath(realPath);
     if (realPath.empty())
-        return 0;
+        return WipeResult::Untouched;
 
     std::string folder = folderOf(realPath);
     StringWiper wipeFolder(folder);
     struct statvfs vfs {};
     if (::statvfs(folder.c_str(), &vfs) != 0)
-        return 0;
+        return WipeResult::Untouched;
     const auto block = static_cast<std::int64_t>(vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize);
     if (block <= 0)
-        return 0;
+        return WipeResult::Untouched;
 
     // O_NOFOLLOW: the name was resolved above, so a link swapped in meanwhile is refused.
-    PosixFile file(::open(realPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    File file(::open(realPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!file.isOpen())
-        return 0;
+        return WipeResult::Untouched;
     struct stat st {};
     if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode))
-        return 0;
+        return WipeResult::Untouched;
 
     if (!overwrite(file, wipeLengthFor(st.st_size, block), ui, path))
-        return 0;
+        return WipeResult::Failed;
     if (!file.close()) {
         reportFailure(ui, msg::kWipeWriteFailed, path);
-        return 0;
+        return WipeResult::Failed;
     }
     if (::unlink(realPath.c_str()) != 0 || (isLink && ::unlink(path.c_str()) != 0)) {
         reportFailure(ui, msg::kWipeDeleteFailed, path);
-        return 0;
+        return WipeResult::Failed;
     }
-    return 1;
+    return WipeResult::Wiped;
 }
 
 } // namespace velmoran

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* text = data + 1;
     const std::size_t textSize = size - 1;
 
-    const TextLineScan scan = ScanTextLines(path);
+    const TextLineScan scan = scanTextLines(path);
     std::int64_t lineEnds = 0;
     for (std::size_t i = 0; i + 1 < textSize; ++i)
         lineEnds += text[i] == '\r' && text[i + 1] == '\n';
@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "every counted line has its own line end");
     fuzz::require(scan.longestLine >= -1 && scan.longestLine <= kLongestMeasurableLine, "lines fit the window");
 
-    const bool isText = IsTextFile(path);
+    const bool isText = isTextFile(path);
     CarrierDescriptor d;
-    const CarrierVerdict verdict = AnalyzeCarrierFile(path, d);
+    const CarrierVerdict verdict = analyzeCarrierFile(path, d);
     if (verdict != CarrierVerdict::Accepted)
         return 0;
     if (d.kind == CarrierKind::Text) {

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Identification looks at files of at least 100 bytes; a tiny picture is no carrier.
     CarrierDescriptor d;
     if (fuzz::fileLength(path) >= kIdentifyBytes)
-        fuzz::require(AnalyzeCarrierFile(path, d) == CarrierVerdict::Accepted && d.bitsPerSample == 24,
+        fuzz::require(analyzeCarrierFile(path, d) == CarrierVerdict::Accepted && d.bitsPerSample == 24,
                       "the converted picture is an accepted 24-bit carrier");
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "CarrierSamples.h"
 
 #include "DibFormat.h"
-#include "PosixFile.h"
+#include "File.h"
 
 #include <algorithm>
 #include <array>
@@ -28,21 +28,21 @@ std::int64_t framesIn(std::int64_t fileSize, std::int64_t start, int bytesPerFra
     return fileSize > start && bytesPerFrame > 0 ? (fileSize - start) / bytesPerFrame : 0;
 }
 
-LayoutResult describePicture(PosixFile& file, std::int64_t fileSize, SampleLayout& layout)
+LayoutResult describePicture(File& file, std::int64_t fileSize, SampleLayout& layout)
 {
     std::array<std::uint8_t, dib::kFileHeaderSize + dib::kInfoHeaderSize> head{};
     if (file.read(head.data(), head.size()) != static_cast<std::int64_t>(head.size()))
         return LayoutResult::NoSamples;
     const std::uint8_t* info = head.data() + dib::kFileHeaderSize;
-    const unsigned bits = dib::readLe16(info + dib::kBitCountField);
-    const auto width = static_cast<std::int32_t>(dib::readLe32(info + dib::kWidthField));
-    const auto height = static_cast<std::int32_t>(dib::readLe32(info + dib::kHeightField));
+    const unsigned bits = readLe16(info + dib::kBitCountField);
+    const auto width = static_cast<std::int32_t>(readLe32(info + dib::kWidthField));
+    const auto height = static_cast<std::int32_t>(readLe32(info + dib::kHeightField));
     if ((bits != 24 && bits != 32) || width <= 0 || height == 0)
         return LayoutResult::NoSamples;
     layout.channelNames = {"blue", "green", "red"};
     layout.sampleBits = 8;
     layout.bytesPerFrame = static_cast<int>(bits / 8);
-    layout.start = dib::readLe32(head.data() + dib::kPixelOffsetField);
+    layout.start = readLe32(head.data() + dib::kPixelOffsetField);
     layout.rowFrames = width;
     layout.rowBytes = static_cast<std::int64_t>(dib::rowStride(static_cast<std::uint64_t>(width), bits));
     layout.topDown = height < 0;
@@ -54,7 +54,7 @@ LayoutResult describePicture(PosixFile& file, std::int64_t fileSize, SampleLayou
 
 // A wave file's channels and first sample as its chunks say; false when the chunks
 // cannot be walked, and the carrier's own sample start is used with one channel.
-bool readWaveChunks(PosixFile& file, std::int64_t fileSize, int& channels, std::int64_t& dataStart)
+bool readWaveChunks(File& file, std::int64_t fileSize, int& channels, std::int64_t& dataStart)
 {
     std::int64_t offset = kRiffHeaderSize;
     bool formatSeen = false;
@@ -62,10 +62,10 @@ bool readWaveChunks(PosixFile& file, std::int64_t fileSize, int& channels, std::
         std::array<std::uint8_t, kChunkHeaderSize + kFmtMinSize> chunk{};
         if (!file.seek(offset) || file.read(chunk.data(), chunk.size()) < static_cast<std::int64_t>(kChunkHeaderSize))
             return false;
-        const std::int64_t size = dib::readLe32(chunk.data() + 4);
+        const std::int64_t size = readLe32(chunk.data() + 4);
         const std::uint8_t* body = chunk.data() + kChunkHeaderSize;
         if (std::memcmp(chunk.data(), "fmt ", 4) == 0 && size >= static_cast<std::int64_t>(kFmtMinSize)) {
-            channels = dib::readLe16(body + kFmtChannelsField);
+            channels = readLe16(body + kFmtChannelsField);
             formatSeen = channels > 0;
         } else if (std::memcmp(chunk.data(), "data", 4) == 0) {
             dataStart = offset + static_cast<std::int64_t>(kChunkHeaderSize);
@@ -76,7 +76,7 @@ bool readWaveChunks(PosixFile& file, std::int64_t fileSize, int& channels, std::
     return false;
 }
 
-LayoutResult describeStream(PosixFile& file, std::int64_t fileSize, const CarrierDescriptor& carrier,
+LayoutResult describeStream(File& file, std::int64_t fileSize, const CarrierDescriptor& carrier,
                             SampleLayout& layout)
 {
     const int bits = carrier.bitsPerSample;
@@ -106,7 +106,7 @@ LayoutResult describeStream(PosixFile& file, std::int64_t fileSize, const Carrie
 
 class FileSamples : public SampleSource {
 public:
-    FileSamples(PosixFile file, const SampleLayout& layout)
+    FileSamples(File file, const SampleLayout& layout)
         : file_(std::move(file)), layout_(layout),
           channels_(static_cast<int>(layout.channelNames.size())),
           sampleBytes_(layout.sampleBits / 8),
@@ -167,17 +167,17 @@ private:
         case 1:
             return p[0];
         case 2:
-            return static_cast<std::int16_t>(dib::readLe16(p));
+            return static_cast<std::int16_t>(readLe16(p));
         case 3: {
             const std::uint32_t v = p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
             return static_cast<std::int32_t>(v << 8) >> 8;
         }
         default:
-            return static_cast<std::int32_t>(dib::readLe32(p));
+            return static_cast<std::int32_t>(readLe32(p));
         }
     }
 
-    PosixFile file_;
+    File file_;
     SampleLayout layout_;
     int channels_;
     int sampleBytes_;
@@ -191,7 +191,7 @@ private:
 LayoutResult describeSamples(const std::string& path, const CarrierDescriptor& carrier, SampleLayout& layout)
 {
     layout = SampleLayout{};
-    PosixFile file = PosixFile::openForReading(path);
+    File file = File::openForReading(path);
     if (!file.isOpen())
         return LayoutResult::OpenFailed;
     const std::int64_t size = file.size();
@@ -211,7 +211,7 @@ LayoutResult describeSamples(const std::string& path, const CarrierDescriptor& c
 
 std::unique_ptr<SampleSource> openSamples(const std::string& path, const SampleLayout& layout)
 {
-    PosixFile file = PosixFile::openForReading(path);
+    File file = File::openForReading(path);
     if (!file.isOpen())
         return nullptr;
     return std::make_unique<FileSamples>(std::move(file), layout);

@@ -26,7 +26,7 @@ struct SampleLayout {
 
 enum class LayoutResult { Done, OpenFailed, NoSamples };
 
-// Works out the layout of the carrier at `path` that AnalyzeCarrierFile described. A
+// Works out the layout of the carrier at `path` that analyzeCarrierFile described. A
 // picture with a colour table, a text, a sound that claims more than 32 channels and a
 // file that is too short have no samples to judge.
 LayoutResult describeSamples(const std::string& path, const CarrierDescriptor& carrier, SampleLayout& layout);

@@ -1,6 +1,6 @@
 #include "TextTrailing.h"
 
-#include "PosixFile.h"
+#include "File.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 bool measureTrailingWhitespace(const std::string& path, TextFindings& findings)
 {
     findings = TextFindings{};
-    PosixFile file = PosixFile::openForReading(path);
+    File file = File::openForReading(path);
     if (!file.isOpen())
         return false;
     std::array<char, kBufferSize> buffer{};

@@ -1,16 +1,16 @@
 #include "CDialogEncrypt3.h"
 
+#include "Capacity.h"
 #include "CDialogHide2.h"
 #include "CDialogHide5.h"
 #include "CWizardApp.h"
-#include "Capacity.h"
-#include "CarrierBackup.h"
+#include "EncryptedName.h"
 #include "FileChecks.h"
+#include "FileSystem.h"
 #include "MessageIds.h"
 #include "PageArt.h"
 #include "Paths.h"
 #include "StringTable.h"
-#include "VefFormat.h"
 #include "ui_CDialogEncrypt3.h"
 
 namespace velmoran {
@@ -18,10 +18,6 @@ namespace {
 
 // The question before an existing file is replaced: the application's box with an exclamation icon.
 constexpr MessageStyle kOverwriteQuestion{MessageCaption::AppName, MessageIcon::Exclamation};
-
-// Default names end in the upper-case extension; a name typed without one gets the lower-case one.
-constexpr const char* kDefaultExtension = ".VEF";
-constexpr const char* kAddedExtension = ".vef";
 
 } // namespace
 
@@ -51,7 +47,7 @@ void CDialogEncrypt3::updateData(bool save)
 bool CDialogEncrypt3::onSetActive()
 {
     if (name_.isEmpty())
-        name_ = fromStd(app().inCurrentFolder(state().dataFileName + kDefaultExtension));
+        name_ = fromStd(app().inCurrentFolder(defaultEncryptedFileName(state().dataFileName)));
     return CPropertyPage::onSetActive();
 }
 
@@ -76,10 +72,11 @@ int CDialogEncrypt3::onWizardNext()
     updateData(true);
     if (name_.isEmpty())
         return pageMessage(msg::kEncryptedNameEmpty);
-    // A name without ".vef" anywhere gets it appended; the name is otherwise kept exactly
-    // as typed, since on this system letter case tells files apart.
-    if (!hasVefName(toStd(name_))) {
-        name_ += QLatin1String(kAddedExtension);
+    // A name that does not end in ".vef" gets it; the name is otherwise kept exactly as
+    // typed, since on this system letter case tells files apart.
+    const QString named = fromStd(withVefExtension(toStd(name_)));
+    if (named != name_) {
+        name_ = named;
         updateData(false);
         repaint();
     }

@@ -6,7 +6,6 @@
 #include "CDialogUnhide4.h"
 #include "CMyPropertySheet.h"
 #include "CWizardApp.h"
-#include "CarrierIdentification.h"
 #include "FileChecks.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
@@ -14,7 +13,7 @@
 #include "PageArt.h"
 #include "Paths.h"
 #include "StringTable.h"
-#include "VefFormat.h"
+#include "UnhideSource.h"
 #include "ui_CDialogUnhide1.h"
 
 namespace velmoran {
@@ -98,34 +97,19 @@ int CDialogUnhide1::onWizardNext()
 int CDialogUnhide1::identifySource()
 {
     JobState& s = state();
-    // A name holding ".vef" anywhere, in any letter case, must be an encrypted file.
-    if (hasVefName(s.carrierPath)) {
-        const VefHeaderCheck check = checkVefHeader(s.carrierPath);
-        if (const int problem = vefHeaderMessage(check)) {
-            const MessageStyle style = problem == msg::kUnhideFileUnreadable ? kJobMessage : kPageMessage;
-            ui().showMessage(problem, vefHeaderMessageText(check), style);
-            return -1;
-        }
-        // An encrypted file always asks for a password: doEncrypt stays set.
-        s.isEncryptedFile = true;
-        s.carrierKind = CarrierKind::EncryptedFile;
+    switch (identifyUnhideSource(s, ui())) {
+    case UnhideSource::Refused:
+        return -1;
+    case UnhideSource::EncryptedFile:
+    case UnhideSource::Carrier:
         return 0;
+    case UnhideSource::UnsupportedCarrier:
+        break;
     }
-
-    // Identification shows its own messages.
-    if (!IdentifyAndHandleCarrierFile(s, ui(), true))
-        return -1;
-    if (s.carrierKind == CarrierKind::Unsupported) {
-        const bool goOn =
-            ui().askYesNo(msg::kAskUnhideFromUnsupported, formatMessage(msg::kAskUnhideFromUnsupported, s.carrierPath),
-                          kUnsupportedQuestion);
-        return goOn ? CDialogUnhide4::kTemplate : -1;
-    }
-    if (const int problem = probePasswordNeed(s)) {
-        showMessage(ui(), problem, kJobMessage);
-        return -1;
-    }
-    return 0;
+    const bool goOn =
+        ui().askYesNo(msg::kAskUnhideFromUnsupported, formatMessage(msg::kAskUnhideFromUnsupported, s.carrierPath),
+                      kUnsupportedQuestion);
+    return goOn ? CDialogUnhide4::kTemplate : -1;
 }
 
 void CDialogUnhide1::clearSecrets()

@@ -2,8 +2,8 @@
 
 #include "CDialogUnhide5.h"
 #include "CWizardApp.h"
-#include "CarrierBackup.h"
 #include "FileChecks.h"
+#include "FileSystem.h"
 #include "MessageIds.h"
 #include "Messages.h"
 #include "PageArt.h"

@@ -131,7 +131,7 @@ void CPropertyPage::setTitleFont(QWidget* label, int pixelHeight)
 
 void CPropertyPage::paintEvent(QPaintEvent*)
 {
-    DrawPageBitmap(pictureId_, this, 0, 0);
+    drawPageBitmap(pictureId_, this, 0, 0);
 }
 
 std::string toStd(const QString& text)

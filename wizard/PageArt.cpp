@@ -14,7 +14,7 @@ QImage loadPageBitmap(int bitmapId)
     return QImage(QStringLiteral(":/art/bitmap%1.bmp").arg(bitmapId), "BMP");
 }
 
-void DrawPageBitmap(int bitmapId, QWidget* window, int x, int y)
+void drawPageBitmap(int bitmapId, QWidget* window, int x, int y)
 {
     const QImage picture = loadPageBitmap(bitmapId);
     if (picture.isNull())

@@ -46,7 +46,7 @@ QImage loadPageBitmap(int bitmapId);
 // Draws picture `bitmapId` at its full size at (x, y) of `window`, from its paint event.
 // The picture is scaled only by whole factors, pixel for pixel, so that it stays sharp on
 // a high-density screen. A missing picture draws nothing.
-void DrawPageBitmap(int bitmapId, QWidget* window, int x, int y);
+void drawPageBitmap(int bitmapId, QWidget* window, int x, int y);
 
 // Icon resource `iconId`; a null icon when there is none.
 QIcon loadIcon(int iconId);

@@ -134,7 +134,7 @@ DetectabilityReport measureDetectability(const std::string& path, CarrierKind ki
 DetectabilityReport checkCarrierFile(const std::string& path, int bits, std::int64_t headerSize)
 {
     CarrierDescriptor carrier;
-    switch (AnalyzeCarrierFile(path, carrier)) {
+    switch (analyzeCarrierFile(path, carrier)) {
     case CarrierVerdict::OpenFailed: {
         DetectabilityReport report;
         report.status = DetectStatus::ReadFailed;

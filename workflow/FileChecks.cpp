@@ -1,5 +1,7 @@
 #include "FileChecks.h"
 
+#include "Ascii.h"
+#include "File.h"
 #include "FormatConstants.h"
 #include "MessageIds.h"
 
@@ -13,67 +15,16 @@
 namespace velmoran {
 namespace {
 
-// Letter case is compared byte by byte for ASCII letters only: other bytes of a UTF-8
-// name are compared as they are.
-bool equalIgnoringCase(const std::string& a, const std::string& b)
+bool canOpenRegular(const std::string& path, bool forWriting)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        const auto lx = (x >= 'A' && x <= 'Z') ? x + ('a' - 'A') : x;
-        const auto ly = (y >= 'A' && y <= 'Z') ? y + ('a' - 'A') : y;
-        if (lx != ly)
-            return false;
-    }
-    return true;
-}
-
-// A descriptor that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&&) = delete;
-    int fd() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-// Opens `path` only when it is a regular file. The type is looked at before the open,
-// so a FIFO never makes the open wait for a writer; O_NONBLOCK and the second look
-// after the open cover a file swapped for something else in between.
-Descriptor openRegular(const std::string& path, int flags, struct stat& st)
-{
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Descriptor(-1);
-    Descriptor d(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK));
-    if (!d.valid() || ::fstat(d.fd(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Descriptor(-1);
-    return d;
-}
-
-bool canOpenRegular(const std::string& path, int flags)
-{
-    struct stat st {};
-    return openRegular(path, flags, st).valid();
+    return (forWriting ? File::openForReadWrite(path) : File::openForReading(path)).isOpen();
 }
 
 } // namespace
 
 bool sameFile(const std::string& a, const std::string& b)
 {
-    if (equalIgnoringCase(a, b))
+    if (equalsIgnoringAsciiCase(a, b))
         return true;
     std::error_code error;
     const bool same = std::filesystem::equivalent(a, b, error);
@@ -90,10 +41,10 @@ int checkDataFile(const std::string& path, std::int64_t& size, std::uint64_t lar
 {
     if (path.empty())
         return msg::kDataFileNameEmpty;
-    struct stat st {};
-    if (!openRegular(path, O_RDONLY, st).valid())
+    const File data = File::openForReading(path);
+    if (!data.isOpen())
         return msg::kDataFileUnreadable;
-    size = static_cast<std::int64_t>(st.st_size);
+    size = data.size();
     if (size == 0)
         return msg::kDataFileEmpty;
     if (static_cast<std::uint64_t>(size) > largest)
@@ -105,7 +56,7 @@ int checkCarrierFile(const std::string& path)
 {
     if (path.empty())
         return msg::kCarrierNameEmpty;
-    return canOpenRegular(path, O_RDWR) ? 0 : msg::kCarrierNotWritable;
+    return canOpenRegular(path, true) ? 0 : msg::kCarrierNotWritable;
 }
 
 int checkCarrierAgainstData(const std::string& carrierPath, const std::string& dataPath)
@@ -124,7 +75,7 @@ int checkUnhideSource(const std::string& path)
 {
     if (path.empty())
         return msg::kUnhideFileNameEmpty;
-    return canOpenRegular(path, O_RDONLY) ? 0 : msg::kUnhideFileUnreadable;
+    return canOpenRegular(path, false) ? 0 : msg::kUnhideFileUnreadable;
 }
 
 int checkRestoreName(const std::string& path)
@@ -137,8 +88,8 @@ int checkRestoreName(const std::string& path)
     // O_EXCL: the probe only ever makes a new file. A file that appeared since the look above
     // is neither truncated nor removed, and a dangling link in the name's place is refused
     // rather than followed.
-    Descriptor probe(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (!probe.valid())
+    File probe(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (!probe.isOpen())
         return msg::kRestoreFileCreateFailed;
     struct stat created {};
     const bool known = ::fstat(probe.fd(), &created) == 0;

@@ -3,6 +3,7 @@
 #include "CarrierBackup.h"
 #include "CarrierStatus.h"
 #include "FileChecks.h"
+#include "HideCarrier.h"
 #include "HideJobs.h"
 #include "MessageIds.h"
 #include "Messages.h"
@@ -24,33 +25,33 @@ StepState chosen(bool yes)
     return yes ? StepState::Idle : StepState::NotChosen;
 }
 
-// Runs the job that the choices name; 1 when it ran to its end.
-int runChosenJob(JobState& state, Services& ui)
+// Runs the job that the choices name.
+JobResult runChosenJob(JobState& state, Services& ui)
 {
     if (state.doHide) {
         // The data file and the carrier are one file when a link or a second name was
         // put in place after the carrier page: hiding would destroy the data.
         if (const int refused = checkCarrierAgainstData(state.carrierPath, state.dataPath)) {
             showMessage(ui, refused, kPageMessage);
-            return 0;
+            return JobResult::Failed;
         }
         if (state.frameFormat == 2)
             return runStrongHideJob(state, ui);
         if (state.carrierKind == CarrierKind::Text)
-            return hideInTextCarrier(state, ui, state.carrierPath, state.dataPath, state.password);
-        return hideInBinaryCarrier(state, ui, state.carrierPath, state.dataPath, state.password);
+            return hideInTextCarrier(hideRequestFor(state), state.cipher, ui);
+        return hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui);
     }
     if (state.doEncrypt) {
         // Creating the ".vef" truncates it: never when it is the data file.
         if (const int refused = checkEncryptedFileName(state.carrierPath, state.dataPath)) {
             showMessage(ui, refused, kPageMessage);
-            return 0;
+            return JobResult::Failed;
         }
         if (state.frameFormat == 2)
             return runStrongHideJob(state, ui);
-        return encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password);
+        return encryptToFile(hideRequestFor(state), state.cipher, ui);
     }
-    return 0;
+    return JobResult::Failed;
 }
 
 } // namespace
@@ -84,22 +85,22 @@ JobOutcome runHideJob(JobState& state, Services& ui)
 
     JobOutcome outcome;
     ui.setStepState(JobStep::Job, StepState::Running);
-    outcome.jobDone = runChosenJob(state, ui) == 1;
+    outcome.jobDone = runChosenJob(state, ui) == JobResult::Done;
     ui.setStepState(JobStep::Job, StepState::Idle);
 
     // A failed job keeps the data file: it may be the only copy of what was not hidden.
     if (wipe && outcome.jobDone) {
         ui.setStepState(JobStep::Wipe, StepState::Running);
         ui.pumpMessages();
-        if (wipeFile(state.dataPath, ui) != 1) {
+        if (wipeFile(state.dataPath, ui) != WipeResult::Wiped) {
             showMessage(ui, msg::kDataWipeFailed);
             outcome.wipeFailed = true;
         }
         ui.setStepState(JobStep::Wipe, StepState::Idle);
     }
 
-    if (keepTimes)
-        restoreCarrierStatus(state.carrierPath, status);
+    if (keepTimes && !restoreCarrierTimes(state.carrierPath, status, ui))
+        outcome.timesNotRestored = true;
 
     ui.finishJobSteps();
     return outcome;

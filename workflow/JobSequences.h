@@ -10,7 +10,14 @@ namespace velmoran {
 struct JobOutcome {
     bool jobDone = false;    // the job ran to its end
     bool wipeFailed = false; // the wipe that was asked for did not happen (its message was shown)
+    bool timesNotRestored = false; // the carrier's date and time could not be set back (message shown)
 };
+
+// True when the sequence did all it was asked to: the job, the wipe, the carrier's times.
+inline bool allDone(const JobOutcome& outcome)
+{
+    return outcome.jobDone && !outcome.wipeFailed && !outcome.timesNotRestored;
+}
 
 // The hide side after the summary: the job line's label, the progress page, the
 // carrier's status saved, the backup, the job (encryptToFile in encrypt-only mode,

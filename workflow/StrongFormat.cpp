@@ -28,18 +28,27 @@ int checkStrongCarrier(const JobState& state, bool* largeShare)
     return 0;
 }
 
-int runStrongHideJob(JobState& state, Services& ui)
+namespace {
+
+JobResult resultOf(int ranToEnd)
+{
+    return ranToEnd ? JobResult::Done : JobResult::Failed;
+}
+
+} // namespace
+
+JobResult runStrongHideJob(JobState& state, Services& ui)
 {
     if (!state.doHide)
-        return format2::encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password);
+        return resultOf(format2::encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password));
     if (state.carrierKind == CarrierKind::Text)
-        return format2::hideInText(state, ui, state.carrierPath, state.dataPath, state.password);
+        return resultOf(format2::hideInText(state, ui, state.carrierPath, state.dataPath, state.password));
     const auto layout = findSampleLayout(state.carrierPath, state.carrierKind);
     if (!layout) {
         showMessage(ui, msg::kStrongFormatCarrierUnsupported);
-        return 0;
+        return JobResult::Failed;
     }
-    return format2::hideInSamples(state, ui, *layout, state.carrierPath, state.dataPath, state.password);
+    return resultOf(format2::hideInSamples(state, ui, *layout, state.carrierPath, state.dataPath, state.password));
 }
 
 HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& password)

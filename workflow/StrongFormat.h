@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HeaderReader.h"
+#include "JobResult.h"
 #include "JobState.h"
 #include "Services.h"
 
@@ -22,8 +23,8 @@ inline constexpr std::uint64_t kStrongShareDivisor = 10;
 // whether a frame that fits takes more than a tenth of the sample bytes.
 int checkStrongCarrier(const JobState& state, bool* largeShare = nullptr);
 
-// The format-2 hide job for the state's choices; 1 when it ran to its end.
-int runStrongHideJob(JobState& state, Services& ui);
+// The format-2 hide job for the state's choices.
+JobResult runStrongHideJob(JobState& state, Services& ui);
 
 // Reads the head of the hidden data in either format: format 1.1 first (its check
 // value, then its first block), then format 2 when a password was given. A ".vef"

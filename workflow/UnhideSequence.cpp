@@ -48,7 +48,7 @@ JobOutcome runUnhideJob(JobState& state, Services& ui)
     if (wipe && outcome.jobDone) {
         ui.setStepState(JobStep::Wipe, StepState::Running);
         ui.pumpMessages();
-        if (wipeFile(state.carrierPath, ui) != 1) {
+        if (wipeFile(state.carrierPath, ui) != WipeResult::Wiped) {
             showMessage(ui, msg::kCarrierWipeFailed);
             outcome.wipeFailed = true;
         }

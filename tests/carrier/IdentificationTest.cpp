@@ -112,7 +112,7 @@ Bytes bytesOf(std::string_view s)
     return Bytes(s.begin(), s.end());
 }
 
-// ---- AnalyzeCarrierFile: verdict and geometry ----
+// ---- analyzeCarrierFile: verdict and geometry ----
 
 struct AnalysisCase {
     const char* name;
@@ -176,7 +176,7 @@ TEST_P(Analysis, VerdictAndGeometry)
     const std::string path = dir.file(c.fileName);
     writeFile(path, c.bytes);
     CarrierDescriptor d;
-    EXPECT_EQ(AnalyzeCarrierFile(path, d), c.verdict);
+    EXPECT_EQ(analyzeCarrierFile(path, d), c.verdict);
     EXPECT_EQ(d.kind, c.kind);
     EXPECT_EQ(d.bitsPerSample, c.bits);
     EXPECT_EQ(d.headerSize, c.headerSize);
@@ -195,7 +195,7 @@ TEST(Analysis, VocInAFolderNameWinsOverTheFileExtension)
     const std::string path = (dir.path() / "DATA.VOC" / "PICTURE.BMP").string();
     writeFile(path, bmpHeader(24));
     CarrierDescriptor d;
-    EXPECT_EQ(AnalyzeCarrierFile(path, d), CarrierVerdict::BadVoc);
+    EXPECT_EQ(analyzeCarrierFile(path, d), CarrierVerdict::BadVoc);
 }
 
 TEST(Analysis, TextCarrierSizeIsItsLineCount)
@@ -204,7 +204,7 @@ TEST(Analysis, TextCarrierSizeIsItsLineCount)
     const std::string path = dir.file("t.txt");
     writeFile(path, text({10, 40, 20, 30}));
     CarrierDescriptor d;
-    ASSERT_EQ(AnalyzeCarrierFile(path, d), CarrierVerdict::Accepted);
+    ASSERT_EQ(analyzeCarrierFile(path, d), CarrierVerdict::Accepted);
     EXPECT_EQ(d.size, 3);
     EXPECT_EQ(d.longestLine, 40);
 }
@@ -213,11 +213,11 @@ TEST(Analysis, WhatCannotBeOpened)
 {
     TempDir dir;
     CarrierDescriptor d;
-    EXPECT_EQ(AnalyzeCarrierFile(dir.file("missing.bmp"), d), CarrierVerdict::OpenFailed);
-    EXPECT_EQ(AnalyzeCarrierFile(dir.path().string(), d), CarrierVerdict::OpenFailed);
+    EXPECT_EQ(analyzeCarrierFile(dir.file("missing.bmp"), d), CarrierVerdict::OpenFailed);
+    EXPECT_EQ(analyzeCarrierFile(dir.path().string(), d), CarrierVerdict::OpenFailed);
 }
 
-// ---- IdentifyAndHandleCarrierFile: dialogue and shared state ----
+// ---- identifyAndHandleCarrierFile: dialogue and shared state ----
 
 constexpr std::uint8_t kUntouchedBits = 99;
 constexpr std::int64_t kUntouchedSize = -7;
@@ -285,7 +285,7 @@ TEST_P(Identify, ResultMessagesAndState)
     RecordingServices ui;
     ui.answers.assign(c.answers.begin(), c.answers.end());
 
-    EXPECT_EQ(IdentifyAndHandleCarrierFile(state, ui, c.unhiding), c.result);
+    EXPECT_EQ(identifyAndHandleCarrierFile(state, ui, c.unhiding), c.result);
     EXPECT_EQ(ui.ids(), c.shown);
     EXPECT_EQ(state.carrierPath, path) << "the path names the file and must keep its letter case";
     EXPECT_EQ(ui.waitCursorDepth, 0);
@@ -314,7 +314,7 @@ TEST(Identify, TextIsAnalysedBehindThePleaseWaitBox)
     state.carrierPath = dir.file("page.html");
     writeFile(state.carrierPath, text({50, 60, 70}));
     RecordingServices ui;
-    ASSERT_TRUE(IdentifyAndHandleCarrierFile(state, ui, false));
+    ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
     EXPECT_EQ(ui.pleaseWaitTexts, std::vector<std::string>{loadString(msg::kAnalyzingCarrier)});
 }
 
@@ -324,7 +324,7 @@ TEST(Identify, MissingFileReportsTheIdentificationError)
     JobState state;
     state.carrierPath = dir.file("gone.bmp");
     RecordingServices ui;
-    EXPECT_FALSE(IdentifyAndHandleCarrierFile(state, ui, false));
+    EXPECT_FALSE(identifyAndHandleCarrierFile(state, ui, false));
     EXPECT_EQ(ui.ids(), std::vector<int>{msg::kIdentifyFailed});
 }
 
@@ -350,7 +350,7 @@ TEST_P(IdentifyConversion, YesConvertsAndTheDescriptorSays24Bits)
     RecordingServices ui;
     ui.answers = {Answer::Yes};
 
-    ASSERT_TRUE(IdentifyAndHandleCarrierFile(state, ui, false));
+    ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
     EXPECT_EQ(ui.ids(), std::vector<int>{GetParam().question});
     EXPECT_EQ(ui.messages[0].style.icon, MessageIcon::Exclamation);
     EXPECT_EQ(ui.pleaseWaitTexts, std::vector<std::string>{loadString(msg::kConvertingBitmap)});
@@ -380,7 +380,7 @@ TEST(IdentifyConversion, FailedConversionIsReportedAndLeavesTheFile)
     RecordingServices ui;
     ui.answers = {Answer::Yes};
 
-    EXPECT_FALSE(IdentifyAndHandleCarrierFile(state, ui, false));
+    EXPECT_FALSE(identifyAndHandleCarrierFile(state, ui, false));
     EXPECT_EQ(ui.ids(), (std::vector<int>{msg::kAskConvert8BitBitmap, msg::kBitmapConversionFailed}));
     EXPECT_EQ(readFile(state.carrierPath), picture);
     EXPECT_FALSE(ui.pleaseWaitOpen);

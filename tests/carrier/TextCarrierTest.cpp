@@ -61,7 +61,7 @@ TEST_P(TextTest, JudgesTheFirst500Bytes)
     TempDir dir;
     const std::string path = dir.file("t.txt");
     writeFile(path, GetParam().bytes);
-    EXPECT_EQ(IsTextFile(path), GetParam().isText);
+    EXPECT_EQ(isTextFile(path), GetParam().isText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TextTest, ::testing::ValuesIn(kTextTests),
@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Files, TextTest, ::testing::ValuesIn(kTextTests),
 TEST(TextTest, WhatCannotBeReadIsNoText)
 {
     TempDir dir;
-    EXPECT_FALSE(IsTextFile(dir.file("missing.txt")));
-    EXPECT_FALSE(IsTextFile(dir.path().string()));
+    EXPECT_FALSE(isTextFile(dir.file("missing.txt")));
+    EXPECT_FALSE(isTextFile(dir.path().string()));
 }
 
 struct ScanCase {
@@ -107,7 +107,7 @@ TEST_P(Scan, CountsAndMeasuresByTheWindowRule)
     TempDir dir;
     const std::string path = dir.file("t.txt");
     writeFile(path, GetParam().text);
-    const TextLineScan scan = ScanTextLines(path);
+    const TextLineScan scan = scanTextLines(path);
     EXPECT_EQ(scan.lineCount, GetParam().lineCount);
     EXPECT_EQ(scan.longestLine, GetParam().longestLine);
 }
@@ -159,7 +159,7 @@ TEST(Scan, OnePassAgreesWithTheWindowRuleAcrossBufferBoundaries)
         }
         writeFile(path, text);
         const TextLineScan expected = windowByWindow(path);
-        const TextLineScan got = ScanTextLines(path);
+        const TextLineScan got = scanTextLines(path);
         EXPECT_EQ(got.lineCount, expected.lineCount) << "seed " << seed;
         EXPECT_EQ(got.longestLine, expected.longestLine) << "seed " << seed;
     }
@@ -173,7 +173,7 @@ TEST(Scan, HundredThousandLines)
     for (int i = 0; i < 100000; ++i)
         text += line(static_cast<std::size_t>(i % 80));
     writeFile(path, text);
-    const TextLineScan scan = ScanTextLines(path);
+    const TextLineScan scan = scanTextLines(path);
     EXPECT_EQ(scan.lineCount, 99999);
     EXPECT_EQ(scan.longestLine, 79);
 }

@@ -91,8 +91,8 @@ TEST(Capacity, ACarrierThatPassesHoldsTheWholeFrame)
         const bool tooSmall = carrierTooSmall(state, ui);
         EXPECT_EQ(tooSmall, spare < 0) << spare;
         RecordingServices jobUi;
-        const int result = runHide({CarrierKind::Wav, 16, 64}, carrier, data, "pw", jobUi);
-        EXPECT_EQ(result, tooSmall ? 0 : 1) << spare;
+        const JobResult result = runHide({CarrierKind::Wav, 16, 64}, carrier, data, "pw", jobUi);
+        EXPECT_EQ(result, tooSmall ? JobResult::Failed : JobResult::Done) << spare;
         if (tooSmall) {
             EXPECT_EQ(jobUi.ids(), std::vector<int>{msg::kCarrierEndsBeforeFrame});
         }

@@ -10,7 +10,7 @@
 
 namespace velmoran::test {
 
-int runHide(const Carrier& carrier, const std::string& carrierPath, const std::string& dataPath,
+JobResult runHide(const Carrier& carrier, const std::string& carrierPath, const std::string& dataPath,
             const std::string& password, RecordingServices& ui)
 {
     JobState state;
@@ -27,14 +27,8 @@ int runHide(const Carrier& carrier, const std::string& carrierPath, const std::s
         state.carrierSize = std::filesystem::exists(carrierPath) ? lineCountOf(readFile(carrierPath)) : 0;
     else if (carrier.kind != CarrierKind::EncryptedFile)
         state.carrierSize = static_cast<std::int64_t>(std::filesystem::file_size(carrierPath));
-    switch (carrier.kind) {
-    case CarrierKind::EncryptedFile:
-        return encryptToFile(state, ui, carrierPath, dataPath, password);
-    case CarrierKind::Text:
-        return hideInTextCarrier(state, ui, carrierPath, dataPath, password);
-    default:
-        return hideInBinaryCarrier(state, ui, carrierPath, dataPath, password);
-    }
+    state.password = password;
+    return runHideJobFor(hideRequestFor(state), state.cipher, ui);
 }
 
 UnhideResult runUnhide(const Carrier& carrier, const std::string& sourcePath, const std::string& outPath,

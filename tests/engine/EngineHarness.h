@@ -1,7 +1,8 @@
 #pragma once
 
-#include "RecordingServices.h"
+#include "JobResult.h"
 #include "JobState.h"
+#include "RecordingServices.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,8 @@ struct Carrier {
     std::int64_t headerSize = 0;
 };
 
-// Runs the matching hide job on files that already exist. Returns the job's result.
-int runHide(const Carrier& carrier, const std::string& carrierPath, const std::string& dataPath,
+// Runs the matching hide job on files that already exist.
+JobResult runHide(const Carrier& carrier, const std::string& carrierPath, const std::string& dataPath,
             const std::string& password, RecordingServices& ui);
 
 struct UnhideResult {

@@ -41,7 +41,7 @@ TEST(Format2Large, FiveGiBVefRoundTrip)
     ASSERT_EQ(readHead(unhide, "correct horse", nullptr), HeadOutcome::Done);
     EXPECT_EQ(static_cast<std::uint64_t>(unhide.originalSize), kSize);
     File sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-    ASSERT_TRUE(sink.valid());
+    ASSERT_TRUE(sink.isOpen());
     test::RecordingServices restoreUi;
     EXPECT_TRUE(restoreInto(unhide, restoreUi, nullptr, sink)) << testing::PrintToString(restoreUi.ids());
     EXPECT_EQ(restoreUi.lastBytesDone, kSize);

@@ -37,7 +37,7 @@ TEST(FormatDocument, WorkedExampleMatchesTheEncryptJob)
     TempDir dir;
     writeFile(dir.file("a.txt"), std::string("A"));
     RecordingServices ui;
-    ASSERT_EQ(runHide({CarrierKind::EncryptedFile, 0, 0}, dir.file("a.txt.vef"), dir.file("a.txt"), "Secret5", ui), 1);
+    ASSERT_EQ(runHide({CarrierKind::EncryptedFile, 0, 0}, dir.file("a.txt.vef"), dir.file("a.txt"), "Secret5", ui), JobResult::Done);
     EXPECT_EQ(readFile(dir.file("a.txt.vef")), documented);
 }
 

@@ -58,7 +58,7 @@ TEST(HideFaults, CarrierEndingBeforeTheFrameIsReported)
     writeFile(dir.file("data.bin"), mixedData(20000));
     writeFile(dir.file("small.wav"), std::vector<std::uint8_t>(64 + 16 * 100, 0x40));
     RecordingServices ui;
-    EXPECT_EQ(runHide(kWave16, dir.file("small.wav"), dir.file("data.bin"), "secret", ui), 0);
+    EXPECT_EQ(runHide(kWave16, dir.file("small.wav"), dir.file("data.bin"), "secret", ui), JobResult::Failed);
     EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierEndsBeforeFrame});
 }
 
@@ -69,8 +69,8 @@ TEST(HideFaults, FullDiskWhileEncryptingKeepsTheOlderFileAndLeavesNoTemporaryFil
     writeFile(dir.file("out.vef"), std::string("an older file of that name"));
     EXPECT_TRUE(inChildWithFileLimit(50000, [&] {
         RecordingServices ui;
-        const int result = runHide(kVef, dir.file("out.vef"), dir.file("data.bin"), "secret", ui);
-        return result == 0 && ui.ids() == std::vector<int>{msg::kWriteFailed};
+        const JobResult result = runHide(kVef, dir.file("out.vef"), dir.file("data.bin"), "secret", ui);
+        return result == JobResult::Failed && ui.ids() == std::vector<int>{msg::kWriteFailed};
     }));
     const auto older = readFile(dir.file("out.vef"));
     EXPECT_EQ(std::string(older.begin(), older.end()), "an older file of that name");
@@ -84,7 +84,7 @@ TEST(HideFaults, EncryptingThroughALinkReplacesItsTarget)
     writeFile(dir.file("real.vef"), std::string("old"));
     fs::create_symlink(dir.file("real.vef"), dir.file("link.vef"));
     RecordingServices ui;
-    ASSERT_EQ(runHide(kVef, dir.file("link.vef"), dir.file("data.bin"), "secret", ui), 1);
+    ASSERT_EQ(runHide(kVef, dir.file("link.vef"), dir.file("data.bin"), "secret", ui), JobResult::Done);
     EXPECT_TRUE(fs::is_symlink(dir.file("link.vef")));
     const auto result = runUnhide(kVef, dir.file("real.vef"), dir.file("back.bin"), "secret", ui);
     ASSERT_TRUE(result.restored);
@@ -103,8 +103,8 @@ TEST(HideFaults, FullDiskLeavesTheTextCarrierAsItWasAndNoTemporaryFile)
     const auto before = readFile(dir.file("letter.txt"));
     EXPECT_TRUE(inChildWithFileLimit(before.size(), [&] {
         RecordingServices ui;
-        const int result = runHide(kText, dir.file("letter.txt"), dir.file("data.bin"), "", ui);
-        return result == 0 && ui.ids() == std::vector<int>{msg::kWriteFailed};
+        const JobResult result = runHide(kText, dir.file("letter.txt"), dir.file("data.bin"), "", ui);
+        return result == JobResult::Failed && ui.ids() == std::vector<int>{msg::kWriteFailed};
     }));
     EXPECT_EQ(readFile(dir.file("letter.txt")), before);
     EXPECT_TRUE(noTempFilesIn(dir.path()));
@@ -126,12 +126,10 @@ TEST(HideFaults, DataFileThatChangedSinceItWasChosenIsRefused)
         state.dataFileName = "data.bin";
         state.originalSize = 4000; // measured before the file grew
         RecordingServices ui;
-        const int result = carrier.kind == CarrierKind::EncryptedFile
-                               ? encryptToFile(state, ui, dir.file("carrier"), dir.file("data.bin"), "secret")
-                           : carrier.kind == CarrierKind::Text
-                               ? hideInTextCarrier(state, ui, dir.file("carrier"), dir.file("data.bin"), "secret")
-                               : hideInBinaryCarrier(state, ui, dir.file("carrier"), dir.file("data.bin"), "secret");
-        EXPECT_EQ(result, 0);
+        state.carrierPath = dir.file("carrier");
+        state.dataPath = dir.file("data.bin");
+        state.password = "secret";
+        EXPECT_EQ(runHideJobFor(hideRequestFor(state), state.cipher, ui), JobResult::Failed);
         EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDataFileChanged});
         EXPECT_EQ(readFile(dir.file("carrier")), before);
         EXPECT_TRUE(noTempFilesIn(dir.path()));
@@ -151,7 +149,11 @@ TEST(HideFaults, DataFileOfFourGigabytesIsRefusedBeforeAnythingIsWritten)
     state.dataFileName = "huge.bin";
     state.originalSize = 0x100000000ll;
     RecordingServices ui;
-    EXPECT_EQ(encryptToFile(state, ui, dir.file("out.vef"), data, "secret"), 0);
+    state.carrierKind = CarrierKind::EncryptedFile;
+    state.carrierPath = dir.file("out.vef");
+    state.dataPath = data;
+    state.password = "secret";
+    EXPECT_EQ(encryptToFile(hideRequestFor(state), state.cipher, ui), JobResult::Failed);
     EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDataFileTooLarge});
     EXPECT_FALSE(fs::exists(dir.file("out.vef")));
 }
@@ -192,10 +194,10 @@ TEST_P(Unopenable, ReportsTheFileThatCouldNotBeOpened)
     if (c.carrierMissing)
         carrier = c.carrier.kind == CarrierKind::EncryptedFile ? dir.file("no-folder/out.vef") : dir.file("none");
     RecordingServices ui;
-    const int result = c.carrier.kind == CarrierKind::EncryptedFile ? encryptToFile(state, ui, carrier, data, "pw")
-                       : c.carrier.kind == CarrierKind::Text        ? hideInTextCarrier(state, ui, carrier, data, "pw")
-                                                                    : hideInBinaryCarrier(state, ui, carrier, data, "pw");
-    EXPECT_EQ(result, 0);
+    state.carrierPath = carrier;
+    state.dataPath = data;
+    state.password = "pw";
+    EXPECT_EQ(runHideJobFor(hideRequestFor(state), state.cipher, ui), JobResult::Failed);
     EXPECT_EQ(ui.ids(), std::vector<int>{c.message});
     EXPECT_TRUE(noTempFilesIn(dir.path()));
     EXPECT_EQ(ui.waitCursorDepth, 0);
@@ -228,7 +230,7 @@ TEST(TextHide, ReplacesTheTargetOfALinkKeepingLinkAndPermissions)
     writeFile(dir.file("note.txt"), std::string("meet at noon"));
 
     RecordingServices ui;
-    ASSERT_EQ(runHide(kText, link, dir.file("note.txt"), "", ui), 1);
+    ASSERT_EQ(runHide(kText, link, dir.file("note.txt"), "", ui), JobResult::Done);
     EXPECT_TRUE(fs::is_symlink(link));
     struct stat after {};
     ::stat(target.c_str(), &after);
@@ -248,7 +250,7 @@ TEST(TextHide, ShortCarrierGrowsAndEveryLineEndsInCrLf)
     writeFile(dir.file("letter.txt"), std::string("first\nsecond\r\nlast without end"));
     writeFile(dir.file("note.txt"), std::string("hi"));
     RecordingServices ui;
-    ASSERT_EQ(runHide(kText, dir.file("letter.txt"), dir.file("note.txt"), "", ui), 1);
+    ASSERT_EQ(runHide(kText, dir.file("letter.txt"), dir.file("note.txt"), "", ui), JobResult::Done);
     const auto bytes = readFile(dir.file("letter.txt"));
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.rfind("first", 0), 0u);

@@ -289,7 +289,7 @@ std::vector<std::string> hideInText(const TempDir& dir, const std::vector<std::u
         text += "a line\r\n";
     writeFile(dir.file("letter.txt"), text);
     RecordingServices ui;
-    EXPECT_EQ(runHide({CarrierKind::Text, 0, 0}, dir.file("letter.txt"), dir.file("d.bin"), "", ui), 1);
+    EXPECT_EQ(runHide({CarrierKind::Text, 0, 0}, dir.file("letter.txt"), dir.file("d.bin"), "", ui), JobResult::Done);
     const auto bytes = readFile(dir.file("letter.txt"));
     std::vector<std::string> out;
     std::string all(bytes.begin(), bytes.end());

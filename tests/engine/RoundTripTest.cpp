@@ -108,7 +108,7 @@ TEST_P(RoundTrip, RestoresTheDataAndTouchesOnlyTheLowestBits)
         writeFile(carrierPath, before);
     }
 
-    ASSERT_EQ(runHide(kind.carrier, carrierPath, dataPath, password, ui), 1) << ::testing::PrintToString(ui.ids());
+    ASSERT_EQ(runHide(kind.carrier, carrierPath, dataPath, password, ui), JobResult::Done) << ::testing::PrintToString(ui.ids());
     ASSERT_TRUE(ui.messages.empty());
     const auto after = readFile(carrierPath);
 

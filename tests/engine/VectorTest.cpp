@@ -50,7 +50,7 @@ TEST_P(PublishedVector, HideWritesItByteForByte)
     if (c.carrierBefore != nullptr)
         std::filesystem::copy_file(vectorPath(c.carrierBefore), carrier);
     RecordingServices ui;
-    ASSERT_EQ(runHide(c.carrier, carrier, data, c.password, ui), 1) << ::testing::PrintToString(ui.ids());
+    ASSERT_EQ(runHide(c.carrier, carrier, data, c.password, ui), JobResult::Done) << ::testing::PrintToString(ui.ids());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(readFile(carrier), readFile(vectorPath(c.carrierAfter)));
     EXPECT_EQ(ui.progress.back(), 100);

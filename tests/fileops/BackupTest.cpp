@@ -127,15 +127,4 @@ TEST(BackupName, CopyOfTheNameInTheCarriersFolder)
     EXPECT_EQ(backupPathFor("Beach.bmp"), "./Copy of Beach.bmp");
 }
 
-TEST(FileExists, SeesFilesFoldersAndDanglingLinks)
-{
-    TempDir dir;
-    writeFile(dir.file("f"), "x");
-    fs::create_symlink(dir.file("nowhere"), dir.file("dangling"));
-    EXPECT_TRUE(fileExists(dir.file("f")));
-    EXPECT_TRUE(fileExists(dir.path().string()));
-    EXPECT_TRUE(fileExists(dir.file("dangling")));
-    EXPECT_FALSE(fileExists(dir.file("nowhere")));
-}
-
 } // namespace

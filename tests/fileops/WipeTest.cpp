@@ -82,7 +82,7 @@ TEST_P(WipeLength, OverwritesWholeBlocksThreeTimesAndDeletes)
     writeFile(path, original);
     WatchingServices ui(path, original);
 
-    EXPECT_EQ(wipeFile(path, ui), 1);
+    EXPECT_EQ(wipeFile(path, ui), WipeResult::Wiped);
     const std::int64_t wipeLength = c.wipeBlocks * block;
     EXPECT_EQ(ui.largestSize, wipeLength);
     EXPECT_EQ(ui.pumps, 3 * ((wipeLength + 9999) / 10000)) << "one pump before each 10000-byte write";
@@ -106,7 +106,7 @@ TEST(Wipe, LinkIsFollowedTheFileWipedAndTheLinkRemoved)
     writeFile(real, mixedData(3000));
     fs::create_symlink(real, link);
     RecordingServices ui;
-    EXPECT_EQ(wipeFile(link, ui), 1);
+    EXPECT_EQ(wipeFile(link, ui), WipeResult::Wiped);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
     EXPECT_FALSE(fs::exists(real));
 }
@@ -115,12 +115,12 @@ TEST(Wipe, RefusesWhatCannotBeOpenedForWriting)
 {
     TempDir dir;
     RecordingServices ui;
-    EXPECT_EQ(wipeFile(dir.file("missing.doc"), ui), 0);
-    EXPECT_EQ(wipeFile(dir.file("no-folder/file.doc"), ui), 0);
+    EXPECT_EQ(wipeFile(dir.file("missing.doc"), ui), WipeResult::Untouched);
+    EXPECT_EQ(wipeFile(dir.file("no-folder/file.doc"), ui), WipeResult::Untouched);
     const std::string folder = dir.file("a-folder");
     fs::create_directory(folder);
     writeFile(dir.file("a-folder/inside"), "kept");
-    EXPECT_EQ(wipeFile(folder, ui), 0);
+    EXPECT_EQ(wipeFile(folder, ui), WipeResult::Untouched);
     EXPECT_EQ(readFile(dir.file("a-folder/inside")), std::vector<std::uint8_t>({'k', 'e', 'p', 't'}));
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -137,7 +137,7 @@ TEST(Wipe, ReadOnlyFileIsLeftUntouched)
 
     const int result = runUnprivileged([&] {
         RecordingServices ui;
-        return wipeFile(path, ui);
+        return wipeFile(path, ui) == WipeResult::Untouched && ui.messages.empty() ? 0 : 1;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(readFile(path), original);
@@ -151,14 +151,14 @@ TEST(Wipe, FailedWriteIsReportedAndTheFileStays)
     // Writes past 30001 bytes fail, so the rounding to whole blocks cannot be written.
     const int result = runWithFileSizeLimit(30001, [&] {
         RecordingServices ui;
-        const int wiped = wipeFile(path, ui);
-        return wiped == 0 && ui.ids() == std::vector<int>{msg::kWipeWriteFailed} ? 0 : 1;
+        const WipeResult wiped = wipeFile(path, ui);
+        return wiped == WipeResult::Failed && ui.ids() == std::vector<int>{msg::kWipeWriteFailed} ? 0 : 1;
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(fs::exists(path));
 }
 
-TEST(Wipe, FailedDeletionReturnsZeroAndIsReported)
+TEST(Wipe, FailedDeletionIsReportedAsAFailure)
 {
     TempDir dir;
     const std::string folder = dir.file("locked");
@@ -176,8 +176,8 @@ TEST(Wipe, FailedDeletionReturnsZeroAndIsReported)
 
     const int result = runUnprivileged([&] {
         RecordingServices ui;
-        const int wiped = wipeFile(path, ui);
-        return wiped == 0 && ui.ids() == std::vector<int>{msg::kWipeDeleteFailed} ? 0 : 1;
+        const WipeResult wiped = wipeFile(path, ui);
+        return wiped == WipeResult::Failed && ui.ids() == std::vector<int>{msg::kWipeDeleteFailed} ? 0 : 1;
     });
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(result, 0);

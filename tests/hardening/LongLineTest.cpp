@@ -91,7 +91,7 @@ TEST(LongLines, TextHideKeepsThemAndTheFrameReadsBack)
     state.originalSize = 2;
     state.carrierPath = dir.file("carrier.txt");
     RecordingServices ui;
-    ASSERT_EQ(hideInTextCarrier(state, ui, state.carrierPath, state.dataPath, ""), 1) << ui.messages.size();
+    ASSERT_EQ(hideInTextCarrier(hideRequestFor(state), state.cipher, ui), JobResult::Done) << ui.messages.size();
 
     // Each line is the old one, plus 8 tabs and spaces where it carries a frame byte.
     const auto hidden = readFile(dir.file("carrier.txt"));

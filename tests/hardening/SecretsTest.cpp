@@ -164,7 +164,7 @@ TEST(Secrets, ClearSecretsLeavesNoCopyInTheState)
         state.originalSize = 3000;
         state.carrierPath = dir.file("data.vef");
         RecordingServices ui;
-        ASSERT_EQ(encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password), 1);
+        ASSERT_EQ(encryptToFile(hideRequestFor(state), state.cipher, ui), JobResult::Done);
         // The search finds what is there: the password field and the key table hold it.
         ASSERT_TRUE(stateHolds(state, password));
 
@@ -236,14 +236,14 @@ TEST_P(JobBuffers, HoldNoPasswordWhenTheyAreFreed)
     int found = 0;
     {
         FreedBlockWatch watch(kPassword);
-        int hidden = 0;
+        bool hidden = false;
         if (r.job == Job::Encrypt)
-            hidden = encryptToFile(hide, ui, hide.carrierPath, hide.dataPath, hide.password);
+            hidden = encryptToFile(hideRequestFor(hide), hide.cipher, ui) == JobResult::Done;
         else if (r.job == Job::HideInSamples)
-            hidden = hideInBinaryCarrier(hide, ui, hide.carrierPath, hide.dataPath, hide.password);
+            hidden = hideInBinaryCarrier(hideRequestFor(hide), hide.cipher, ui) == JobResult::Done;
         else
-            hidden = hideInTextCarrier(hide, ui, hide.carrierPath, hide.dataPath, hide.password);
-        ASSERT_EQ(hidden, 1) << ui.messages.size();
+            hidden = hideInTextCarrier(hideRequestFor(hide), hide.cipher, ui) == JobResult::Done;
+        ASSERT_TRUE(hidden) << ui.messages.size();
 
         unhide.carrierPath = carrier;
         unhide.carrierKind = r.kind;

@@ -59,7 +59,7 @@ void replaceLowestBits(std::vector<std::uint8_t>& bytes, const std::vector<std::
 std::vector<steg::ChannelFindings> analyzeFile(const std::string& path)
 {
     CarrierDescriptor carrier;
-    EXPECT_EQ(AnalyzeCarrierFile(path, carrier), CarrierVerdict::Accepted) << path;
+    EXPECT_EQ(analyzeCarrierFile(path, carrier), CarrierVerdict::Accepted) << path;
     steg::SampleLayout layout;
     EXPECT_EQ(steg::describeSamples(path, carrier, layout), steg::LayoutResult::Done) << path;
     std::vector<steg::ChannelFindings> findings;

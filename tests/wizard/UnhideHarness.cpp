@@ -25,7 +25,7 @@ Carrier UnhideTest::identified(const std::string& path)
     JobState s;
     s.carrierPath = path;
     RecordingServices ui;
-    EXPECT_TRUE(IdentifyAndHandleCarrierFile(s, ui, true)) << path;
+    EXPECT_TRUE(identifyAndHandleCarrierFile(s, ui, true)) << path;
     return Carrier{s.carrierKind, s.carrierBits, s.carrierHeaderSize};
 }
 
@@ -35,7 +35,7 @@ std::string UnhideTest::hiddenIn(const std::string& name, const std::vector<std:
     const std::string path = dir.file(name);
     writeFile(path, bytes);
     RecordingServices ui;
-    EXPECT_EQ(runHide(carrier, path, dataPath, password, ui), 1) << name;
+    EXPECT_EQ(runHide(carrier, path, dataPath, password, ui), JobResult::Done) << name;
     return path;
 }
 
@@ -50,7 +50,7 @@ std::string UnhideTest::encryptedAs(const std::string& name, const std::string& 
 {
     const std::string path = dir.file(name);
     RecordingServices ui;
-    EXPECT_EQ(runHide(Carrier{CarrierKind::EncryptedFile, 0, 0}, path, dataPath, password, ui), 1) << name;
+    EXPECT_EQ(runHide(Carrier{CarrierKind::EncryptedFile, 0, 0}, path, dataPath, password, ui), JobResult::Done) << name;
     return path;
 }
 

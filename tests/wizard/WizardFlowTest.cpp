@@ -198,7 +198,7 @@ TEST_F(FlowTest, ReturningToTheDataPageMakesTheNamePageProposeAnew)
     next();
     fillPassword("secret", "secret");
     next();
-    EXPECT_EQ(control<QLineEdit>("encryptedFileEdit")->text().toStdString(), dir.file("report.doc.VEF"));
+    EXPECT_EQ(control<QLineEdit>("encryptedFileEdit")->text().toStdString(), dir.file("report.doc.vef"));
     back();
     back();
     const std::string other = dir.file("other.txt");
@@ -206,7 +206,7 @@ TEST_F(FlowTest, ReturningToTheDataPageMakesTheNamePageProposeAnew)
     fillDataFile(other, false, true);
     next();
     next();
-    EXPECT_EQ(control<QLineEdit>("encryptedFileEdit")->text().toStdString(), dir.file("other.txt.VEF"));
+    EXPECT_EQ(control<QLineEdit>("encryptedFileEdit")->text().toStdString(), dir.file("other.txt.vef"));
 }
 
 TEST_F(FlowTest, HelpOpensThePagesTopic)

@@ -66,7 +66,7 @@ protected:
         JobState s;
         s.carrierPath = path;
         RecordingServices ui;
-        EXPECT_TRUE(IdentifyAndHandleCarrierFile(s, ui, true));
+        EXPECT_TRUE(identifyAndHandleCarrierFile(s, ui, true));
         return Carrier{s.carrierKind, s.carrierBits, s.carrierHeaderSize};
     }
 
@@ -81,9 +81,9 @@ TEST_F(RunTest, EncryptOnlyWritesAVefAndWipesTheDataFile)
     next();
     fillPassword(kPassword, kPassword);
     next();
-    next(); // the proposed name: report.doc.VEF in the current folder
+    next(); // the proposed name: report.doc.vef in the current folder
     runFromSummary();
-    const std::string vef = dir.file("report.doc.VEF");
+    const std::string vef = dir.file("report.doc.vef");
     EXPECT_TRUE(messageIds().empty());
     EXPECT_FALSE(std::filesystem::exists(dataPath)) << "wiped after success";
     EXPECT_FALSE(control<QPushButton>("reviewButton")->isEnabled()) << "no review of a .vef";
@@ -144,14 +144,14 @@ TEST_F(RunTest, StrongProtectionNeedsAPasswordAndWritesFormat2)
     fillCarrier(carrier);
     next();
     runFromSummary();
-    EXPECT_TRUE(messageIds().empty());
+    EXPECT_TRUE(messageIds().empty()) << testing::PrintToString(messageIds());
 
     // Format 1.1's reader finds nothing; the unhide side finds format 2 by itself.
     RecordingServices ui;
     EXPECT_FALSE(runUnhide(identified(carrier), carrier, dir.file("old.doc"), kPassword, ui).restored);
     JobState s;
     s.carrierPath = carrier;
-    ASSERT_TRUE(IdentifyAndHandleCarrierFile(s, ui, true));
+    ASSERT_TRUE(identifyAndHandleCarrierFile(s, ui, true));
     ASSERT_EQ(readAnyHiddenHeader(s, kPassword), HiddenHeaderOutcome::Done);
     EXPECT_EQ(s.frameFormat, 2);
     s.dataPath = dir.file("restored.doc");
@@ -250,7 +250,7 @@ TEST_F(RunTest, EncryptOnlyIgnoresStaleCarrierChoices)
     next();
     fillPassword(kPassword, kPassword);
     next();
-    const std::string vef = dir.file("report.doc.VEF");
+    const std::string vef = dir.file("report.doc.vef");
     writeFile(vef, std::string("an older file of that name"));
     const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, vef.c_str(), old, 0), 0);

@@ -196,13 +196,14 @@ TEST_F(ValidationTest, EncryptedNameGetsVefAppendedAndKeepsItsCase)
     EXPECT_GT(state().compressedSize, 0);
 }
 
-TEST_F(ValidationTest, EncryptedNameWithVefAnywhereIsKept)
+// Only a name that ends in ".vef" is kept as typed: ".vef" inside a folder's name does not count.
+TEST_F(ValidationTest, EncryptedNameGetsVefUnlessItEndsInIt)
 {
     std::filesystem::create_directory(dir.file("my.VEF.dir"));
     toNamePage();
     type("encryptedFileEdit", dir.file("my.VEF.dir/report"));
     next();
-    EXPECT_EQ(state().carrierPath, dir.file("my.VEF.dir/report"));
+    EXPECT_EQ(state().carrierPath, dir.file("my.VEF.dir/report.vef"));
     EXPECT_EQ(active(), page::kHide5);
 }
 

@@ -84,7 +84,7 @@ TEST(InputChecks, CheckValueDecidesWhetherAPasswordIsNeeded)
         test::writeRawCarrier(carrier, 60000);
         test::RecordingServices ui;
         JobState hide = test::rawHideState(carrier, data, password);
-        ASSERT_EQ(hideInBinaryCarrier(hide, ui, hide.carrierPath, hide.dataPath, hide.password), 1);
+        ASSERT_EQ(hideInBinaryCarrier(hideRequestFor(hide), hide.cipher, ui), JobResult::Done);
 
         JobState unhide = test::rawUnhideState(carrier);
         unhide.doEncrypt = password.empty(); // the opposite of what this file needs

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace velmoran {
 namespace {
@@ -72,6 +73,7 @@ TEST(HideSequence, BackupJobWipeInOrderAndTimesKept)
 
     EXPECT_TRUE(outcome.jobDone);
     EXPECT_FALSE(outcome.wipeFailed);
+    EXPECT_TRUE(allDone(outcome));
     EXPECT_EQ(ui.journal, (Journal{"label 216", "begin hide", "backup idle", "job idle", "wipe idle", "backup running",
                                    "backup idle", "job running", "job idle", "wipe running", "wipe idle", "finished"}));
     EXPECT_FALSE(fs::exists(f.data));
@@ -145,6 +147,46 @@ TEST(HideSequence, FailedJobNeverWipesAndStillFinishes)
     EXPECT_EQ(ui.journal.back(), "finished");
     EXPECT_EQ(readFile(f.data), f.dataBytes);
     EXPECT_EQ(fs::last_write_time(f.carrier), kOldTime);
+}
+
+// Moves the carrier away once the job has run, so that its times cannot be set back.
+class CarrierTakingServices : public RecordingServices {
+public:
+    CarrierTakingServices(std::string carrier, std::string elsewhere)
+        : carrier_(std::move(carrier)), elsewhere_(std::move(elsewhere))
+    {
+    }
+    void setStepState(JobStep step, StepState state) override
+    {
+        RecordingServices::setStepState(step, state);
+        if (step == JobStep::Job && state == StepState::Running)
+            jobStarted_ = true;
+        if (step == JobStep::Job && state == StepState::Idle && jobStarted_)
+            fs::rename(carrier_, elsewhere_);
+    }
+
+private:
+    bool jobStarted_ = false;
+    std::string carrier_;
+    std::string elsewhere_;
+};
+
+TEST(HideSequence, TimesThatCannotBeSetBackAreReported)
+{
+    Files f;
+    fs::last_write_time(f.carrier, kOldTime);
+    JobState state = test::rawHideState(f.carrier, f.data, "secret");
+    state.keepCarrierTimes = true;
+    CarrierTakingServices ui(f.carrier, f.dir.file("moved.raw"));
+
+    const JobOutcome outcome = runHideJob(state, ui);
+
+    EXPECT_TRUE(outcome.jobDone);
+    EXPECT_TRUE(outcome.timesNotRestored);
+    EXPECT_FALSE(allDone(outcome));
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierTimesNotRestored});
+    EXPECT_NE(ui.messages.back().text.find(f.carrier), std::string::npos);
+    EXPECT_EQ(ui.journal.back(), "finished");
 }
 
 TEST(HideSequence, OneFileUnderTwoNamesIsRefusedBeforeTheJob)

@@ -1,30 +1,44 @@
 #include "File.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace velmoran {
 namespace {
 
-// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type check then
-// refuses it. On a regular file the flag has no effect, and it is cleared anyway.
-int openRegular(const std::string& path, int flags)
+// Refuses anything but a regular file, with EISDIR for a folder and EINVAL otherwise.
+bool isRegular(const struct stat& st)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
+    if (S_ISREG(st.st_mode))
+        return true;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+}
+
+// Keeps `file` when it is a regular file and its O_NONBLOCK (set so that the open of a
+// FIFO never waits) can be cleared; otherwise closes it.
+File keepRegular(File file)
+{
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    if (!file.isOpen() || ::fstat(file.fd(), &st) != 0 || !isRegular(st))
+        return File();
+    const int status = ::fcntl(file.fd(), F_GETFL);
+    if (status < 0 || ::fcntl(file.fd(), F_SETFL, status & ~O_NONBLOCK) != 0)
+        return File();
+    return file;
+}
+
+// The type is looked at before the open, so a device is never opened; the second look
+// after the open covers a file swapped for something else in between.
+File openRegular(const std::string& path, int flags)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !isRegular(st))
+        return File();
+    return keepRegular(File(::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK)));
 }
 
 // Reads until `n` bytes or the end of the file, retrying interrupted and short reads.
@@ -69,44 +83,33 @@ template <typename Transfer> bool writeLoop(const void* buffer, std::size_t n, T
 
 File::~File()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    close();
 }
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 File& File::operator=(File&& other) noexcept
 {
     if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
+        close();
+        fd_ = std::exchange(other.fd_, -1);
     }
     return *this;
 }
 
 File File::openForReading(const std::string& path)
 {
-    return File(openRegular(path, O_RDONLY));
+    return openRegular(path, O_RDONLY);
 }
 
 File File::openForReadWrite(const std::string& path)
 {
-    return File(openRegular(path, O_RDWR));
+    return openRegular(path, O_RDWR);
 }
 
 File File::create(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return File();
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return File();
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return File(fd);
+    return keepRegular(File(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666)));
 }
 
 std::int64_t File::read(void* buffer, std::size_t n)
@@ -121,7 +124,7 @@ std::int64_t File::readAt(void* buffer, std::size_t n, std::int64_t offset)
     });
 }
 
-bool File::write(const void* buffer, std::size_t n)
+bool File::writeAll(const void* buffer, std::size_t n)
 {
     return writeLoop(buffer, n, [this](const char* p, std::size_t k, std::size_t) { return ::write(fd_, p, k); });
 }
@@ -136,6 +139,11 @@ bool File::writeAt(const void* buffer, std::size_t n, std::int64_t offset)
 bool File::seek(std::int64_t offset)
 {
     return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+std::int64_t File::position() const
+{
+    return static_cast<std::int64_t>(::lseek(fd_, 0, SEEK_CUR));
 }
 
 std::int64_t File::size() const
@@ -155,14 +163,9 @@ bool File::close()
 {
     if (fd_ < 0)
         return true;
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0;
-}
-
-std::string lastErrorText()
-{
-    return std::strerror(errno);
+    // Linux releases the descriptor even when close reports an error, so it is never retried.
+    const int rc = ::close(std::exchange(fd_, -1));
+    return rc == 0 || errno == EINTR;
 }
 
 } // namespace velmoran
