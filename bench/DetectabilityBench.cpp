@@ -67,7 +67,9 @@ void runDetectabilityBenchmarks(bool quick)
     const double check = bench::fastest(runs, nothing, [&] { measured = measured && checkPicture(picture); });
     std::printf("check: %ux%u 24-bit BMP (12 MP)   %9.2f ms   floor (one read) %8.2f ms   ratio %6.2f   %s\n", kWidth,
                 kHeight, check * 1e3, floor * 1e3, check / floor,
-                !measured ? "FAILED" : check <= kTargetSeconds ? "within 0.5 s" : "OVER 0.5 s");
+                !measured                 ? "FAILED"
+                : check <= kTargetSeconds ? "within 0.5 s"
+                                          : "OVER 0.5 s");
     std::error_code ec;
     fs::remove_all(folder, ec);
 }

@@ -19,6 +19,8 @@
 
 void runCarrierBenchmarks(bool quick);
 void runFormat2Benchmarks(bool quick, bool hideOnly);
+bool runEncodedCarrierBenchmarks(bool quick);
+int measureEncodedCarrier(int argc, char** argv);
 void runDetectabilityBenchmarks(bool quick);
 bool checkPicture(const std::string& path);
 
@@ -256,6 +258,11 @@ int main(int argc, char** argv)
 {
     if (argc > 3 && std::strcmp(argv[1], "--measure") == 0)
         return measureOne(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], "--measure-encoded") == 0)
+        return measureEncodedCarrier(argc, argv);
+    // The PNG and FLAC figures alone, in full.
+    if (argc > 1 && std::strcmp(argv[1], "--encoded") == 0)
+        return runEncodedCarrierBenchmarks(false) ? 0 : 1;
     // Format 2's figures alone: velmoran-bench --format2
     if (argc > 1 && std::strcmp(argv[1], "--format2") == 0) {
         runFormat2Benchmarks(argc > 2 && std::strcmp(argv[2], "--quick") == 0, argc > 2 && std::strcmp(argv[2], "--hide-only") == 0);
@@ -278,6 +285,9 @@ int main(int argc, char** argv)
     }
     runCarrierBenchmarks(quick);
     runFormat2Benchmarks(quick, false);
+    std::printf("\n");
+    if (!runEncodedCarrierBenchmarks(quick))
+        allWithinTarget = false;
     runDetectabilityBenchmarks(quick);
     std::printf("\n%s\n", allWithinTarget ? "all figures within their targets" : "some figures missed their targets");
     return 0;

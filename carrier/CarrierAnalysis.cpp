@@ -3,6 +3,8 @@
 #include "Ascii.h"
 #include "ByteOrder.h"
 #include "File.h"
+#include "FlacCarrier.h"
+#include "PngCarrier.h"
 #include "SampleWidths.h"
 #include "TextCarrier.h"
 
@@ -72,6 +74,42 @@ CarrierVerdict analyzeBitmap(const std::array<std::uint8_t, kIdentifyBytes>& hea
     return CarrierVerdict::Accepted;
 }
 
+CarrierVerdict analyzePng(const std::string& path, CarrierDescriptor& d)
+{
+    d.kind = CarrierKind::Png;
+    d.headerSize = 0;
+    PngGeometry g;
+    if (!readPngGeometry(path, g, d.problem))
+        return CarrierVerdict::BadPng;
+    d.bitsPerSample = g.bitDepth;
+    if (g.needsConversion) {
+        d.size = 0;
+        return CarrierVerdict::PngNeedsConversion;
+    }
+    d.size = static_cast<std::int64_t>(g.carryingSamples());
+    return CarrierVerdict::Accepted;
+}
+
+CarrierVerdict analyzeFlac(const std::string& path, CarrierDescriptor& d)
+{
+    d.kind = CarrierKind::Flac;
+    d.headerSize = 0;
+    FlacGeometry g;
+    if (!readFlacGeometry(path, g, d.problem))
+        return CarrierVerdict::BadFlac;
+    d.bitsPerSample = static_cast<std::uint8_t>(g.bitsPerSample);
+    if (!isFlacCarryingWidth(g.bitsPerSample)) {
+        d.problem = std::to_string(g.bitsPerSample) + " bits per sample; 8, 16 and 24 can carry";
+        return CarrierVerdict::BadFlac;
+    }
+    if (g.totalFrames == 0) {
+        d.problem = "the stream does not say how long it is";
+        return CarrierVerdict::BadFlac;
+    }
+    d.size = static_cast<std::int64_t>(g.carryingSamples());
+    return CarrierVerdict::Accepted;
+}
+
 } // namespace
 
 CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
@@ -87,6 +125,11 @@ CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
         const std::int64_t got = file.read(head.data(), head.size());
         if (got < 0)
             return CarrierVerdict::OpenFailed;
+        const auto length = static_cast<std::size_t>(got);
+        if (hasPngSignature(head.data(), length))
+            return analyzePng(path, d);
+        if (hasFlacMarker(head.data(), length))
+            return analyzeFlac(path, d);
         if (got < static_cast<std::int64_t>(head.size()))
             return CarrierVerdict::NotRecognized;
     }
@@ -113,9 +156,20 @@ CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
         const bool usable = head[kWavMagicOffset] == kWavMagic && isSampleWidth(static_cast<int>(fieldValue(head, kWavBitsOffset)));
         return usable ? CarrierVerdict::Accepted : CarrierVerdict::BadWav;
     }
-    if (!containsIgnoringAsciiCase(path, ".bmp") && !containsIgnoringAsciiCase(path, ".dib"))
-        return CarrierVerdict::NotRecognized;
-    return analyzeBitmap(head, d);
+    if (containsIgnoringAsciiCase(path, ".bmp") || containsIgnoringAsciiCase(path, ".dib"))
+        return analyzeBitmap(head, d);
+    // Named like a PNG or FLAC file, but without its signature (those were taken above).
+    if (containsIgnoringAsciiCase(path, ".png")) {
+        d.kind = CarrierKind::Png;
+        d.problem = "no PNG signature";
+        return CarrierVerdict::BadPng;
+    }
+    if (containsIgnoringAsciiCase(path, ".flac")) {
+        d.kind = CarrierKind::Flac;
+        d.problem = "no FLAC stream marker";
+        return CarrierVerdict::BadFlac;
+    }
+    return CarrierVerdict::NotRecognized;
 }
 
 } // namespace velmoran

@@ -14,6 +14,7 @@ struct CarrierDescriptor {
     std::int64_t size = 0;        // file length in bytes; for a text carrier its line count
     std::int64_t longestLine = 0; // text carriers: the longest line as scanTextLines measures it
     std::int64_t headerSize = 0;  // offset of the first sample; bytes before it are never touched
+    std::string problem;          // PNG and FLAC: why a file was refused, for the message
 };
 
 enum class CarrierVerdict {
@@ -25,14 +26,20 @@ enum class CarrierVerdict {
     BitmapTooFewBits, // a picture with fewer than 4 bits per pixel
     Bitmap4Bit,       // a 16-colour picture: usable after a conversion to 24 bits
     Bitmap8Bit,       // a 256-colour picture: usable, better after a conversion to 24 bits
+    BadPng,           // a PNG signature or name, but no usable PNG header (see problem)
+    PngNeedsConversion, // a palette or low-depth PNG: usable after a conversion to 8 bits per sample
+    BadFlac,          // a FLAC marker or name, but no stream that can carry (see problem)
     NotRecognized,    // none of the known kinds, or shorter than 100 bytes
     OpenFailed,       // the file cannot be read
 };
 
 // Decides what kind of carrier the file at `path` is and fills `descriptor` as far as the
-// verdict allows. A file is judged by a text test on its first bytes, then by the first of
-// ".VOC", ".WAV", ".BMP", ".DIB" found anywhere in its path (any letter case), then by a
-// magic byte. The path itself is left as it is: on Linux its letter case names the file.
+// verdict allows. A file that starts with the PNG signature or the FLAC marker is one of
+// those, whatever its name or length: its geometry comes from its header, and its size is
+// the count of samples that can carry. Any other file is judged by a text test on its first
+// bytes, then by the first of ".VOC", ".WAV", ".BMP", ".DIB", ".PNG", ".FLAC" found anywhere
+// in its path (any letter case), then by a magic byte. The path itself is left as it is: on
+// Linux its letter case names the file.
 CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& descriptor);
 
 } // namespace velmoran

@@ -4,6 +4,7 @@
 #include "DibImage.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "PngCarrier.h"
 #include "TextCarrier.h"
 
 namespace velmoran {
@@ -42,6 +43,29 @@ bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding)
     if (result != ConvertResult::Done)
         return refuse(ui, msg::kBitmapConversionFailed);
     // The file is now a 24-bit picture, which identification accepts as it is.
+    return identifyAndHandleCarrierFile(state, ui, unhiding);
+}
+
+bool refuseWith(Services& ui, int id, const std::string& problem)
+{
+    ui.showMessage(id, formatMessage(id, problem), kJobMessage);
+    return false;
+}
+
+// A palette or low-depth PNG carries only after a conversion that the user agreed to.
+bool convertPngAndIdentifyAgain(JobState& state, Services& ui, bool unhiding)
+{
+    if (!ui.askYesNo(msg::kAskConvertPng, loadString(msg::kAskConvertPng), kConvertQuestion))
+        return false;
+    std::string problem;
+    bool converted = false;
+    {
+        WaitCursor wait(ui);
+        PleaseWait box(ui, loadString(msg::kConvertingPng));
+        converted = convertPngFile(state.carrierPath, problem);
+    }
+    if (!converted)
+        return refuseWith(ui, msg::kPngConversionFailed, problem);
     return identifyAndHandleCarrierFile(state, ui, unhiding);
 }
 
@@ -84,6 +108,15 @@ bool identifyAndHandleCarrierFile(JobState& state, Services& ui, bool unhiding)
         return refuse(ui, msg::kBitmapTooFewBits);
     case CarrierVerdict::OpenFailed:
         return refuse(ui, msg::kIdentifyFailed);
+    case CarrierVerdict::BadPng:
+        return refuseWith(ui, msg::kInvalidPngFile, d.problem);
+    case CarrierVerdict::BadFlac:
+        return refuseWith(ui, msg::kInvalidFlacFile, d.problem);
+    case CarrierVerdict::PngNeedsConversion:
+        store(state, d);
+        if (unhiding)
+            return refuse(ui, msg::kPngCannotCarry);
+        return convertPngAndIdentifyAgain(state, ui, unhiding);
     case CarrierVerdict::Bitmap4Bit:
         store(state, d);
         if (unhiding)

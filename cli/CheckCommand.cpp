@@ -24,7 +24,8 @@ void printText(const std::string& file, const DetectabilityReport& report)
 {
     std::printf("%-18s%s\n", "file:", file.c_str());
     if (report.text) {
-        std::printf("%-18s%lld of %lld\n", "trailing blanks:", static_cast<long long>(report.linesWithTrailingWhitespace),
+        std::printf("%-18s%lld of %lld\n",
+                    "trailing blanks:", static_cast<long long>(report.linesWithTrailingWhitespace),
                     static_cast<long long>(report.lines));
     } else {
         std::printf("%-10s %12s %8s %8s %14s %11s  %s\n", "channel", "samples", "SPA", "RS", "chi-square p",

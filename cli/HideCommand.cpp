@@ -22,7 +22,8 @@ CLI::App* HideCommand::setUp(CLI::App& app)
 {
     CLI::App* sub = app.add_subcommand("hide", "Hide DATA inside CARRIER, changing CARRIER in place");
     sub->add_option("DATA", data_, "The file to hide")->required();
-    sub->add_option("CARRIER", carrier_, "The carrier: BMP/DIB, WAV, VOC, text/HTML, or any file with --bits/--header")
+    sub->add_option("CARRIER", carrier_,
+                    "The carrier: BMP/DIB, PNG, WAV, VOC, FLAC, text/HTML, or any file with --bits/--header")
         ->required();
     sub->add_flag("--no-password", noPassword_, "Hide without a password: anyone with this tool can unhide DATA");
     sub->add_option("--format", format_,
@@ -34,7 +35,9 @@ CLI::App* HideCommand::setUp(CLI::App& app)
     sub->add_flag("--backup", backup_, "First copy CARRIER to \"Copy of CARRIER\" beside it");
     sub->add_flag("-y,--yes", yes_, "Replace an existing backup (by default it is kept)");
     sub->add_flag("--touch", touch_, "Let the carrier's date and time change (by default they are kept)");
-    auto* convert = sub->add_flag("--convert", convert_, "Convert a 4-bit or 8-bit BMP carrier to 24 bits");
+    auto* convert = sub->add_flag("--convert", convert_,
+                                  "Convert a 4-bit or 8-bit BMP carrier to 24 bits, a palette or low-depth PNG to 8 "
+                                  "bits per sample");
     auto* noConvert = sub->add_flag("--no-convert", noConvert_, "Keep an 8-bit BMP carrier as it is");
     convert->excludes(noConvert);
     addGeometryOptions(*sub, geometry_);
@@ -48,8 +51,10 @@ int HideCommand::execute()
     if (convert_ || noConvert_) {
         ui.presetAnswer(msg::kAskConvert4BitBitmap, convert_ ? Answer::Yes : Answer::No);
         ui.presetAnswer(msg::kAskConvert8BitBitmap, convert_ ? Answer::Yes : Answer::No);
+        ui.presetAnswer(msg::kAskConvertPng, convert_ ? Answer::Yes : Answer::No);
     }
     ui.hintFor(msg::kAskConvert4BitBitmap, msg::kCliAnswerConvert);
+    ui.hintFor(msg::kAskConvertPng, msg::kCliAnswerConvert);
     ui.hintFor(msg::kAskConvert8BitBitmap, msg::kCliAnswerConvert);
     if (yes_)
         ui.presetAnswer(msg::kAskOverwriteBackup, Answer::Yes);
@@ -110,6 +115,9 @@ int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
         // A 4-bit picture answered with --no-convert: identification leaves that unsaid.
         if (noConvert_ && state.carrierKind == CarrierKind::Bitmap && state.carrierBits == 4)
             showMessage(ui, msg::kCli4BitNotConverted);
+        // Likewise a palette or low-depth PNG, which identification leaves with no samples.
+        if (noConvert_ && state.carrierKind == CarrierKind::Png && state.carrierSize == 0)
+            showMessage(ui, msg::kCliPngNotConverted);
         return refusedStatus(ui);
     }
     if (state.frameFormat == 2) {

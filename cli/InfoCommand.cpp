@@ -39,6 +39,10 @@ const char* kindName(CarrierKind kind)
         return "bitmap";
     case CarrierKind::Text:
         return "text";
+    case CarrierKind::Png:
+        return "png";
+    case CarrierKind::Flac:
+        return "flac";
     case CarrierKind::Unsupported:
         return "unsupported";
     case CarrierKind::EncryptedFile:
@@ -46,6 +50,16 @@ const char* kindName(CarrierKind kind)
     default:
         return "none";
     }
+}
+
+const char* carrierSizeUnit(CarrierKind kind)
+{
+    if (kind == CarrierKind::Text)
+        return "lines";
+    // A PNG or FLAC carrier is measured in the samples that can carry, one bit each.
+    if (kind == CarrierKind::Png || kind == CarrierKind::Flac)
+        return "samples";
+    return "bytes";
 }
 
 // The plain check value that follows a ".vef"'s header.
@@ -164,7 +178,7 @@ int InfoCommand::run(JobState& state, TerminalServices& ui, Json& report)
     report["bitsPerSample"] = geometryKnown ? Json(state.carrierBits) : Json(nullptr);
     report["headerSize"] = vef ? Json(kVefHeaderSize) : geometryKnown ? Json(state.carrierHeaderSize) : Json(nullptr);
     report["carrierSize"] = vef ? fileSize : state.carrierSize;
-    report["carrierSizeUnit"] = state.carrierKind == CarrierKind::Text ? "lines" : "bytes";
+    report["carrierSizeUnit"] = carrierSizeUnit(state.carrierKind);
     report["capacity"] = geometryKnown ? Json(carrierCapacity(state)) : Json(nullptr);
     report["passwordNeeded"] = orNull(passwordNeeded);
     if (geometryKnown)

@@ -13,6 +13,8 @@ enum class CarrierKind : std::uint8_t {
     Text = 4,
     Unsupported = 5,
     EncryptedFile = 7,
+    Png = 8,  // PNG picture; its samples are rewritten through a decoder and an encoder
+    Flac = 9, // FLAC sound; likewise
     NoCarrier = 255,
 };
 

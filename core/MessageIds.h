@@ -147,7 +147,7 @@ inline constexpr int kAskHeaderSize = 1047;                // "How long is the h
 inline constexpr int kBytesLabel = 1048;                   // "Bytes"
 inline constexpr int kAskRestoreName = 1049;               // "How should the file being restored from the\ncarrier ..."
 inline constexpr int kRestoreNameLabel = 1050;             // "Save file to restore as:"
-inline constexpr int kCarrierFilesFilter = 1051;           // "Carrier files (*.bmp,*.dib,*.voc,*.wav,*.txt,*.html)"
+inline constexpr int kCarrierFilesFilter = 1051;           // "Carrier files (*.bmp,*.dib,*.png,*.voc,*.wav,*.flac,*.txt,*.html)"
 // Hide summary and progress
 inline constexpr int kWhatWillHappen = 1052;               // "What will happen now?"
 inline constexpr int kStepBackup = 1053;                   // "Creating backup..."
@@ -208,10 +208,19 @@ inline constexpr int kHiddenDataDamaged = 1105;
 inline constexpr int kReadFailed = 1106;              // %s path, %s reason
 inline constexpr int kCarrierReplaceFailed = 1107;    // %s reason
 inline constexpr int kSampleWidthUnsupported = 1108;  // %i bits
+inline constexpr int kCarrierUnusable = 1109;         // %s path, %s reason; a PNG or FLAC carrier that fails to decode
 
 inline constexpr int kWipeWriteFailed = 1200;         // %s path, %s reason
 inline constexpr int kWipeDeleteFailed = 1201;        // %s path, %s reason
 inline constexpr int kCarrierTimesNotRestored = 1202; // %s path
+inline constexpr int kInvalidPngFile = 1203;          // %s reason
+inline constexpr int kInvalidFlacFile = 1204;         // %s reason
+inline constexpr int kAskConvertPng = 1205;
+inline constexpr int kConvertingPng = 1206;
+inline constexpr int kPngConversionFailed = 1207;     // %s reason
+inline constexpr int kPngCannotCarry = 1208;
+inline constexpr int kSummaryPngCarrier = 1209;       // "PNG file (Portable Network Graphics, "
+inline constexpr int kSummaryFlacCarrier = 1210;      // "FLAC file (Free Lossless Audio Codec, "
 
 // Command-line tool: what a script must give in place of a question or a prompt.
 inline constexpr int kCliPasswordNeeded = 1300;
@@ -221,6 +230,7 @@ inline constexpr int kCliAnswerConvert = 1303;
 inline constexpr int kCliAnswerGeometry = 1304;
 inline constexpr int kCliAnswerOverwrite = 1305;       // %s path
 inline constexpr int kCli4BitNotConverted = 1306;
+inline constexpr int kCliPngNotConverted = 1307;
 
 // The wizard
 inline constexpr int kDocumentationAddress = 1400;  // the documentation page, below the installation folder

@@ -167,7 +167,7 @@ constexpr Entry kTable[] = {
     {1048, "Bytes"},
     {1049, "How should the file being restored from the\ncarrier file/VEF document be named?"},
     {1050, "Save file to restore as:"},
-    {1051, "Carrier files (*.bmp,*.dib,*.voc,*.wav,*.txt,*.html)"},
+    {1051, "Carrier files (*.bmp,*.dib,*.png,*.voc,*.wav,*.flac,*.txt,*.html)"},
     {1052, "What will happen now?"},
     {1053, "Creating backup..."},
     {1054, "Wiping..."},
@@ -227,10 +227,25 @@ constexpr Entry kTable[] = {
     {1106, "Velmoran could not read \"%s\" (%s)."},
     {1107, "The carrier file could not be replaced by the new text (%s). It was left as it was."},
     {1108, "Carrier files with %i bits per sample are not supported: use 8, 16, 24 or 32."},
+    {1109, "The carrier file \"%s\" cannot be used: %s. It was left as it was."},
 
     {1200, "The file \"%s\" could not be overwritten (%s). It was not deleted."},
     {1201, "The file \"%s\" was overwritten but could not be deleted (%s)."},
     {1202, "The date and time of \"%s\" could not be set back."},
+    {1203, "The file you selected was not recognized as a valid PNG file (%s).\nClick 'OK' and choose another file."},
+    {1204, "The file you selected was not recognized as a FLAC file that can carry data (%s).\n"
+           "Click 'OK' and choose another file."},
+    {1205, "This PNG picture has a palette or fewer than 8 bits per sample, so its samples cannot carry data as "
+           "they are. It can be converted to 24-bit RGB (8-bit grey for a grey picture, with an alpha channel where "
+           "it has transparency); it will look exactly the same.\nRemember that if you selected the option \"Backup "
+           "carrier file\" the backup will be created after the conversion has been done.\n"
+           "Should the file be converted?"},
+    {1206, "Converting PNG file..."},
+    {1207, "Error while converting PNG file (%s). The file was left as it was."},
+    {1208, "This PNG picture has a palette or fewer than 8 bits per sample, so it cannot hold hidden data.\n"
+           "Click 'OK' and choose another file."},
+    {1209, "PNG file (Portable Network Graphics, "},
+    {1210, "FLAC file (Free Lossless Audio Codec, "},
 
     {1300, "A password is needed: give --password-file FILE or --password-stdin, or run velmoran-cli on a terminal."},
     {1301, "The password could not be read from \"%s\"."},
@@ -239,6 +254,8 @@ constexpr Entry kTable[] = {
     {1304, "This carrier is of an unsupported format: give its geometry with --bits N --header N."},
     {1305, "The file \"%s\" already exists: give --force to overwrite it."},
     {1306, "A picture with 16 colors can only carry hidden data after a conversion to 24 bits (--convert)."},
+    {1307, "A PNG picture with a palette or fewer than 8 bits per sample can only carry hidden data after a "
+           "conversion (--convert)."},
 
     {1400, "share/doc/velmoran/index.html"},
     {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},

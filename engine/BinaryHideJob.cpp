@@ -1,5 +1,6 @@
 #include "Cipher.h"
 #include "Embedding.h"
+#include "EncodedCarrierJobs.h"
 #include "FileSystem.h"
 #include "FormatConstants.h"
 #include "FrameWriter.h"
@@ -100,6 +101,8 @@ private:
 
 JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, Services& ui)
 {
+    if (isEncodedCarrier(request.carrierKind))
+        return hideInEncodedCarrier(request, cipher, ui);
     const std::string& targetPath = request.targetPath;
     const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);

@@ -3,6 +3,7 @@
 #include "ChunkCodec.h"
 #include "File.h"
 #include "FormatConstants.h"
+#include "SampleStream.h"
 #include "SampleWidths.h"
 #include "SecureMemory.h"
 
@@ -44,6 +45,9 @@ std::int64_t measureCompressedSize(JobState& state, Services& ui)
 
 std::int64_t carrierCapacity(const JobState& state)
 {
+    // A PNG or FLAC carrier's size counts its carrying samples, one frame bit each.
+    if (isEncodedCarrier(state.carrierKind))
+        return state.carrierSize / 8;
     const std::int64_t room = state.carrierSize - state.carrierHeaderSize;
     if (room <= 0)
         return 0;

@@ -103,7 +103,7 @@ bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, con
 
     const auto damaged = [&] {
         if (source.failed())
-            ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, target.sourcePath, lastErrorText()),
+            ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, target.sourcePath, source.failureText()),
                            kJobMessage);
         else
             showMessage(ui, msg::kHiddenDataDamaged);

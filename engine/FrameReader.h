@@ -2,6 +2,7 @@
 
 #include "CipherState.h"
 #include "File.h"
+#include "FileSystem.h"
 #include "SecureMemory.h"
 #include "Services.h"
 #include "TextLines.h"
@@ -23,6 +24,8 @@ public:
     virtual bool failed() const = 0;
     // Where the next frame byte starts: a byte offset into the file.
     virtual std::int64_t position() const = 0;
+    // Why the source failed, for messages.
+    virtual std::string failureText() const { return lastErrorText(); }
 };
 
 class RawSource : public FrameSource {

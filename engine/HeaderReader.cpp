@@ -1,6 +1,7 @@
 #include "HeaderReader.h"
 
 #include "Embedding.h"
+#include "EncodedCarrierJobs.h"
 #include "File.h"
 #include "FormatConstants.h"
 #include "FrameReader.h"
@@ -24,6 +25,15 @@ std::optional<std::uint8_t> probeCheckValue(const JobState& state)
     if (!file.isOpen())
         return std::nullopt;
     std::uint8_t check = 0;
+    if (isEncodedCarrier(state.carrierKind)) {
+        std::string why;
+        auto reader = openSampleReader(state.carrierKind, state.carrierPath, why);
+        if (!reader)
+            return std::nullopt;
+        EncodedSampleSource source(std::move(reader));
+        source.take(&check, 1);
+        return check;
+    }
     if (state.carrierKind == CarrierKind::Text) {
         LineReader reader(file);
         std::string line;
@@ -73,6 +83,14 @@ HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& passwor
 
     if (state.carrierKind == CarrierKind::EncryptedFile) {
         RawSource source(file, kVefHeaderSize);
+        result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
+        offset = source.position();
+    } else if (isEncodedCarrier(state.carrierKind)) {
+        std::string why;
+        auto reader = openSampleReader(state.carrierKind, state.carrierPath, why);
+        if (!reader)
+            return HiddenHeaderOutcome::OpenFailed;
+        EncodedSampleSource source(std::move(reader));
         result = readFrameHeader(source, state.cipher, password, doEncrypt, name, size);
         offset = source.position();
     } else if (state.carrierKind == CarrierKind::Text) {

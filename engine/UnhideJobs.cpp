@@ -1,5 +1,6 @@
 #include "UnhideJobs.h"
 
+#include "EncodedCarrierJobs.h"
 #include "File.h"
 #include "FileSystem.h"
 #include "FormatConstants.h"
@@ -52,6 +53,8 @@ bool decryptFromFile(JobState& state, Services& ui)
 
 bool unhideFromBinaryCarrier(JobState& state, Services& ui)
 {
+    if (isEncodedCarrier(state.carrierKind))
+        return unhideFromEncodedCarrier(state, ui);
     WaitCursor wait(ui);
     File source, restored;
     if (!openBoth(state, ui, msg::kCarrierOpenFailed, source, restored))

@@ -107,8 +107,7 @@ LayoutResult describeStream(File& file, std::int64_t fileSize, const CarrierDesc
 class FileSamples : public SampleSource {
 public:
     FileSamples(File file, const SampleLayout& layout)
-        : file_(std::move(file)), layout_(layout),
-          channels_(static_cast<int>(layout.channelNames.size())),
+        : file_(std::move(file)), layout_(layout), channels_(static_cast<int>(layout.channelNames.size())),
           sampleBytes_(layout.sampleBits / 8),
           lineFrames_(std::min(layout.rowFrames > 0 ? layout.rowFrames : kMaxLineFrames, kMaxLineFrames)),
           bytes_(static_cast<std::size_t>(lineFrames_ * layout.bytesPerFrame))
@@ -127,7 +126,8 @@ public:
         if (layout_.rowFrames > 0)
             frames = std::min(frames, layout_.rowFrames - framesDone_ % layout_.rowFrames);
         const std::size_t length = static_cast<std::size_t>(frames * layout_.bytesPerFrame);
-        if (!file_.seek(offsetOf(framesDone_)) || file_.read(bytes_.data(), length) != static_cast<std::int64_t>(length))
+        if (!file_.seek(offsetOf(framesDone_)) ||
+            file_.read(bytes_.data(), length) != static_cast<std::int64_t>(length))
             return -1;
         samples.resize(static_cast<std::size_t>(frames * channels_));
         decode(frames, samples);

@@ -21,9 +21,9 @@ struct PrefixPoint {
 // What the detectors found in one channel.
 struct ChannelFindings {
     std::uint64_t samples = 0;
-    double spa = 0.0;          // Sample Pair Analysis' embedding rate (NaN: no pair)
-    double rs = 0.0;           // RS analysis' embedding rate (NaN: no group)
-    double chiSquareP = -1.0;  // over all samples; negative: too few for the test
+    double spa = 0.0;         // Sample Pair Analysis' embedding rate (NaN: no pair)
+    double rs = 0.0;          // RS analysis' embedding rate (NaN: no group)
+    double chiSquareP = -1.0; // over all samples; negative: too few for the test
     std::vector<PrefixPoint> prefixes;
 };
 

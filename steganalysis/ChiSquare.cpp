@@ -66,8 +66,7 @@ double chiSquareUpperTail(double x, double degrees)
 }
 
 PairHistogram::PairHistogram(int sampleBits)
-    : counts_(std::size_t{1} << (sampleBits <= 8 ? 8 : 16)),
-      mask_(static_cast<std::uint32_t>(counts_.size() - 1))
+    : counts_(std::size_t{1} << (sampleBits <= 8 ? 8 : 16)), mask_(static_cast<std::uint32_t>(counts_.size() - 1))
 {
 }
 

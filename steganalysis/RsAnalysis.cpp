@@ -21,8 +21,14 @@ template <typename T> inline T roughness(T a, T b, T c, T d)
     return distance(a, b) + distance(b, c) + distance(c, d);
 }
 
-template <typename T> inline T flipUp(T v) { return v ^ 1; }
-template <typename T> inline T flipDown(T v) { return ((v + 1) ^ 1) - 1; }
+template <typename T> inline T flipUp(T v)
+{
+    return v ^ 1;
+}
+template <typename T> inline T flipDown(T v)
+{
+    return ((v + 1) ^ 1) - 1;
+}
 
 // Regular and singular counts, indexed [mask][copy].
 struct Counts {

@@ -18,7 +18,7 @@ bool measureTrailingWhitespace(const std::string& path, TextFindings& findings)
     if (!file.isOpen())
         return false;
     std::array<char, kBufferSize> buffer{};
-    char last = '\n';   // the last character of the current line before any CR
+    char last = '\n'; // the last character of the current line before any CR
     bool lineOpen = false;
     for (;;) {
         const std::int64_t got = file.read(buffer.data(), buffer.size());

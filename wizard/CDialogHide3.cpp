@@ -48,7 +48,7 @@ void CDialogHide3::browse()
     updateData(true);
     const QString chosen = CPropertyPage::browse(
         FileDialogKind::Open, msg::kOpenCarrierFileTitle,
-        {{fromStd(loadString(msg::kCarrierFilesFilter)), {"*.bmp", "*.dib", "*.voc", "*.wav", "*.txt", "*.html"}},
+        {{fromStd(loadString(msg::kCarrierFilesFilter)), {"*.bmp", "*.dib", "*.png", "*.voc", "*.wav", "*.flac", "*.txt", "*.html"}},
          {fromStd(loadString(msg::kAllFilesFilter)), {"*"}}});
     if (chosen.isEmpty())
         return;

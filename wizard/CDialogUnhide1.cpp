@@ -61,7 +61,7 @@ void CDialogUnhide1::browse()
     updateData(true);
     const QString chosen = CPropertyPage::browse(FileDialogKind::Open, msg::kOpenUnhideFileTitle,
                                                  {{fromStd(loadString(msg::kUnhideFilesFilter)),
-                                                   {"*.bmp", "*.dib", "*.voc", "*.wav", "*.txt", "*.html", "*.vef"}},
+                                                   {"*.bmp", "*.dib", "*.png", "*.voc", "*.wav", "*.flac", "*.txt", "*.html", "*.vef"}},
                                                   {fromStd(loadString(msg::kAllFilesFilterUnhide)), {"*"}}});
     if (chosen.isEmpty())
         return;

@@ -26,11 +26,10 @@ QLabel* pictureLabel(const LsbPicture& picture, QWidget* parent)
     auto* label = new QLabel(parent);
     if (picture.empty())
         return label;
-    const QImage image(picture.pixels.data(), picture.width, picture.height, picture.width,
-                       QImage::Format_Grayscale8);
+    const QImage image(picture.pixels.data(), picture.width, picture.height, picture.width, QImage::Format_Grayscale8);
     const int scale = std::max(1, kShownSide / std::max(picture.width, picture.height));
-    label->setPixmap(QPixmap::fromImage(image.scaled(picture.width * scale, picture.height * scale,
-                                                     Qt::KeepAspectRatio, Qt::FastTransformation)));
+    label->setPixmap(QPixmap::fromImage(
+        image.scaled(picture.width * scale, picture.height * scale, Qt::KeepAspectRatio, Qt::FastTransformation)));
     return label;
 }
 
@@ -55,9 +54,9 @@ QGridLayout* numbersGrid(const HideDetectability& d)
     for (std::size_t c = 0; c < rows; ++c) {
         const ChannelReport& b = d.before.channels[c];
         const ChannelReport& a = d.after.channels[c];
-        const QString cells[] = {fromStd(a.name),      number(b.spa),           number(a.spa),
-                                 number(b.rs, b.rsUsable), number(a.rs, a.rsUsable), pValue(b.chiSquareP),
-                                 pValue(a.chiSquareP)};
+        const QString cells[] = {
+            fromStd(a.name),          number(b.spa),        number(a.spa),       number(b.rs, b.rsUsable),
+            number(a.rs, a.rsUsable), pValue(b.chiSquareP), pValue(a.chiSquareP)};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column)
             grid->addWidget(new QLabel(cells[column]), static_cast<int>(c) + 1, column);
     }
@@ -81,10 +80,10 @@ DetectabilityDialog::DetectabilityDialog(const HideDetectability& d, QWidget* pa
     if (index < d.picturesBefore.size() && index < d.picturesAfter.size()) {
         auto* pictures = new QGridLayout;
         const QString name = fromStd(d.after.channels[index].name);
-        pictures->addWidget(new QLabel(fromStd(formatMessage(msg::kDetectPictureBefore, name.toStdString())), this),
-                            0, 0);
-        pictures->addWidget(new QLabel(fromStd(formatMessage(msg::kDetectPictureAfter, name.toStdString())), this),
-                            0, 1);
+        pictures->addWidget(new QLabel(fromStd(formatMessage(msg::kDetectPictureBefore, name.toStdString())), this), 0,
+                            0);
+        pictures->addWidget(new QLabel(fromStd(formatMessage(msg::kDetectPictureAfter, name.toStdString())), this), 0,
+                            1);
         QLabel* before = pictureLabel(d.picturesBefore[index], this);
         QLabel* after = pictureLabel(d.picturesAfter[index], this);
         before->setObjectName(QStringLiteral("pictureBefore"));

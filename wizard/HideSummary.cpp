@@ -20,6 +20,10 @@ std::string carrierDescription(const JobState& s)
         return loadString(msg::kSummaryWavCarrier) + bits + loadString(msg::kSummaryBits);
     case CarrierKind::Bitmap:
         return loadString(msg::kSummaryBitmapCarrier) + bits + loadString(msg::kSummaryBits);
+    case CarrierKind::Png:
+        return loadString(msg::kSummaryPngCarrier) + bits + loadString(msg::kSummaryBits);
+    case CarrierKind::Flac:
+        return loadString(msg::kSummaryFlacCarrier) + bits + loadString(msg::kSummaryBits);
     case CarrierKind::Text:
         return loadString(msg::kSummaryTextCarrier);
     case CarrierKind::Unsupported: {

@@ -3,6 +3,7 @@
 #include "CarrierAnalysis.h"
 #include "CarrierSamples.h"
 #include "ChannelAnalysis.h"
+#include "EncodedCarrierSamples.h"
 #include "MessageIds.h"
 #include "Messages.h"
 #include "TextTrailing.h"
@@ -95,8 +96,7 @@ std::string lineWith(const DetectabilityReport& report, const std::string& detai
 
 } // namespace
 
-DetectabilityReport measureDetectability(const std::string& path, CarrierKind kind, int bits,
-                                         std::int64_t headerSize)
+DetectabilityReport measureDetectability(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize)
 {
     DetectabilityReport report;
     report.kind = kind;
@@ -107,17 +107,23 @@ DetectabilityReport measureDetectability(const std::string& path, CarrierKind ki
     if (kind == CarrierKind::Unsupported && bits == 0)
         return report;
     steg::SampleLayout layout;
-    switch (steg::describeSamples(path, descriptorOf(kind, bits, headerSize), layout)) {
-    case steg::LayoutResult::OpenFailed:
-        report.status = DetectStatus::ReadFailed;
-        return report;
-    case steg::LayoutResult::NoSamples:
-        report.status = DetectStatus::NoSamples;
-        return report;
-    case steg::LayoutResult::Done:
-        break;
+    std::unique_ptr<steg::SampleSource> source;
+    if (kind == CarrierKind::Png || kind == CarrierKind::Flac) {
+        // Compressed samples: the carrier's own decoder hands them over.
+        source = steg::openEncodedSamples(path, kind, layout.channelNames);
+    } else {
+        switch (steg::describeSamples(path, descriptorOf(kind, bits, headerSize), layout)) {
+        case steg::LayoutResult::OpenFailed:
+            report.status = DetectStatus::ReadFailed;
+            return report;
+        case steg::LayoutResult::NoSamples:
+            report.status = DetectStatus::NoSamples;
+            return report;
+        case steg::LayoutResult::Done:
+            break;
+        }
+        source = steg::openSamples(path, layout);
     }
-    const auto source = steg::openSamples(path, layout);
     std::vector<steg::ChannelFindings> findings;
     if (!source || steg::analyzeSamples(*source, findings) != steg::AnalysisResult::Done) {
         report.status = DetectStatus::ReadFailed;
@@ -177,8 +183,8 @@ std::string detectabilityLine(const DetectabilityReport& report)
     if (!report.measured())
         return loadString(msg::kDetectNotMeasured);
     if (report.text)
-        return lineWith(report, formatMessage(msg::kDetectTextShare,
-                                              share(report.linesWithTrailingWhitespace, report.lines)));
+        return lineWith(report,
+                        formatMessage(msg::kDetectTextShare, share(report.linesWithTrailingWhitespace, report.lines)));
     const std::size_t c = worstChannel(report);
     return lineWith(report, formatMessage(msg::kDetectRate, "SPA", number(spaOf(report, c)), report.channels[c].name));
 }
@@ -189,9 +195,9 @@ std::string detectabilityChangeLine(const DetectabilityReport& before, const Det
         before.channels.size() != after.channels.size())
         return detectabilityLine(after);
     if (after.text)
-        return lineWith(after, formatMessage(msg::kDetectTextChange,
-                                             share(before.linesWithTrailingWhitespace, before.lines),
-                                             share(after.linesWithTrailingWhitespace, after.lines)));
+        return lineWith(after,
+                        formatMessage(msg::kDetectTextChange, share(before.linesWithTrailingWhitespace, before.lines),
+                                      share(after.linesWithTrailingWhitespace, after.lines)));
     const auto c = static_cast<std::size_t>(mostChangedChannel(before, after));
     return lineWith(after, formatMessage(msg::kDetectRateChange, "SPA", number(spaOf(before, c)),
                                          number(spaOf(after, c)), after.channels[c].name));
@@ -211,8 +217,8 @@ int mostChangedChannel(const DetectabilityReport& before, const DetectabilityRep
     return static_cast<int>(most);
 }
 
-LsbPicture lsbPlanePicture(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize,
-                           int channel, int maxSide)
+LsbPicture lsbPlanePicture(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize, int channel,
+                           int maxSide)
 {
     LsbPicture picture;
     steg::SampleLayout layout;

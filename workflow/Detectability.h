@@ -29,7 +29,7 @@ struct PrefixReport {
 };
 
 struct ChannelReport {
-    std::string name;     // "green", "left", "samples", ...
+    std::string name; // "green", "left", "samples", ...
     std::uint64_t samples = 0;
     double spa = 0.0;     // Sample Pair Analysis' estimated rate
     double rs = 0.0;      // RS analysis' estimated rate
@@ -53,8 +53,7 @@ struct DetectabilityReport {
 };
 
 // The carrier's geometry as identification left it in `state` (kind, bits, header size).
-DetectabilityReport measureDetectability(const std::string& path, CarrierKind kind, int bits,
-                                         std::int64_t headerSize);
+DetectabilityReport measureDetectability(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize);
 inline DetectabilityReport measureDetectability(const JobState& state)
 {
     return measureDetectability(state.carrierPath, state.carrierKind, state.carrierBits, state.carrierHeaderSize);
@@ -92,8 +91,8 @@ struct LsbPicture {
 
 // Empty for carriers that are no pictures of samples (sounds, texts, palette pictures).
 // `channel` selects the colour channel by its index (0 blue, 1 green, 2 red).
-LsbPicture lsbPlanePicture(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize,
-                           int channel, int maxSide);
+LsbPicture lsbPlanePicture(const std::string& path, CarrierKind kind, int bits, std::int64_t headerSize, int channel,
+                           int maxSide);
 
 // The channel whose measures moved most between the two reports (the one a hide wrote
 // into); the green channel of a picture when nothing moved.

@@ -342,4 +342,47 @@ TEST(Cli, HelpDescribesEveryOption)
 }
 
 } // namespace
+// A PNG and a FLAC carrier: kind, width and capacity in samples, a round trip through the
+// commands, and a palette picture that --no-convert leaves unusable.
+TEST(Cli, PngAndFlacCarriers)
+{
+    CliFolder f;
+    struct Case {
+        const char* source;
+        const char* name;
+        const char* kind;
+        int bits;
+        std::int64_t samples;
+    };
+    const Case cases[] = {
+        {"pngsuite/basn2c08.png", "photo.png", "png", 8, 32 * 32 * 3},
+        {"../flac/stereo-16bit.flac", "song.flac", "flac", 16, 24000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(vectorPath(c.source), f.file(c.name));
+        const auto info = nlohmann::json::parse(f.run({"info", c.name, "--json"}).out);
+        EXPECT_EQ(info["kind"], c.kind);
+        EXPECT_EQ(info["bitsPerSample"], c.bits);
+        EXPECT_EQ(info["carrierSize"], c.samples);
+        EXPECT_EQ(info["carrierSizeUnit"], "samples");
+        EXPECT_EQ(info["capacity"], c.samples / 8);
+
+        writeFile(f.file("note.txt"), std::string("a short note to carry\n"));
+        const CliResult hidden = f.run({"hide", "note.txt", c.name, "--no-password"});
+        ASSERT_EQ(hidden.exitStatus, 0) << hidden.err;
+        const CliResult restored = f.run({"unhide", c.name, "-o", "back.txt"});
+        ASSERT_EQ(restored.exitStatus, 0) << restored.err;
+        EXPECT_EQ(readFile(f.file("back.txt")), readFile(f.file("note.txt")));
+        fs::remove(f.file("back.txt"));
+    }
+
+    fs::copy_file(vectorPath("pngsuite/basn3p08.png"), f.file("palette.png"));
+    const auto before = readFile(f.file("palette.png"));
+    const CliResult kept = f.run({"hide", "secret.doc", "palette.png", "--no-password", "--no-convert"});
+    EXPECT_NE(kept.exitStatus, 0);
+    EXPECT_TRUE(saidMessage(kept, msg::kCliPngNotConverted)) << kept.err;
+    EXPECT_EQ(readFile(f.file("palette.png")), before);
+}
+
 } // namespace velmoran::test

@@ -23,8 +23,8 @@ TEST(ChiSquare, UpperTailMatchesTabulatedValues)
         double x, degrees, p;
     };
     const Case cases[] = {
-        {3.841, 1, 0.05},   {18.307, 10, 0.05}, {124.342, 100, 0.05}, {2.0, 2, std::exp(-1.0)},
-        {0.0, 5, 1.0},      {67.328, 100, 0.995}, {1.0, 1, 0.3173},
+        {3.841, 1, 0.05}, {18.307, 10, 0.05},   {124.342, 100, 0.05}, {2.0, 2, std::exp(-1.0)},
+        {0.0, 5, 1.0},    {67.328, 100, 0.995}, {1.0, 1, 0.3173},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(chiSquareUpperTail(c.x, c.degrees), c.p, 1e-3) << c.x << " with " << c.degrees;
@@ -70,11 +70,11 @@ TEST(SamplePairs, QuadraticRootNearestZero)
         double a, b, c, root;
     };
     const Case cases[] = {
-        {1, -3, 2, 1},    // roots 1 and 2
-        {1, 1, -2, 1},    // roots 1 and -2
-        {0, 2, -1, 0.5},  // linear
-        {1, 0, 1, 0},     // no real root: the vertex
-        {0.5, -1, 0, 0},  // untouched: c = 0
+        {1, -3, 2, 1},   // roots 1 and 2
+        {1, 1, -2, 1},   // roots 1 and -2
+        {0, 2, -1, 0.5}, // linear
+        {1, 0, 1, 0},    // no real root: the vertex
+        {0.5, -1, 0, 0}, // untouched: c = 0
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(smallerRoot(c.a, c.b, c.c), c.root) << c.a << " " << c.b << " " << c.c;
@@ -99,10 +99,10 @@ TEST(Verdict, ChannelLevels)
         Level level;
     };
     const Case cases[] = {
-        {0.01, 0.00, 0.00, Level::NoSign},      {0.25, 0.30, 0.00, Level::Flagged},
-        {0.20, 19.6, 1.00, Level::Flagged},     {0.09, 0.02, 0.00, Level::Suspicious},
-        {0.02, 0.09, 0.00, Level::Suspicious},  {0.01, 0.00, 0.99, Level::Suspicious},
-        {0.10, 0.09, 0.99, Level::Flagged},     {0.01, 19.6, 0.00, Level::NoSign},
+        {0.01, 0.00, 0.00, Level::NoSign},     {0.25, 0.30, 0.00, Level::Flagged},
+        {0.20, 19.6, 1.00, Level::Flagged},    {0.09, 0.02, 0.00, Level::Suspicious},
+        {0.02, 0.09, 0.00, Level::Suspicious}, {0.01, 0.00, 0.99, Level::Suspicious},
+        {0.10, 0.09, 0.99, Level::Flagged},    {0.01, 19.6, 0.00, Level::NoSign},
         {nan, nan, -1.0, Level::NoSign},
     };
     for (const Case& c : cases) {

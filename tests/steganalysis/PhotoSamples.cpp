@@ -14,7 +14,7 @@ namespace velmoran::test {
 
 const std::vector<std::string>& photoNames()
 {
-    static const std::vector<std::string> names = {"astronaut", "brick", "camera", "chelsea", "clock", "coffee",
+    static const std::vector<std::string> names = {"astronaut", "brick", "camera", "chelsea",    "clock",  "coffee",
                                                    "hubble",    "ihc",   "moon",   "motorcycle", "retina", "rocket"};
     return names;
 }

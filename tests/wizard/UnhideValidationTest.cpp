@@ -176,7 +176,7 @@ TEST_F(UnhideTest, BrowseOffersCarriersAndVefsFirst)
     EXPECT_EQ(r.title, QStringLiteral("Open carrier file or Velmoran Encrypted File"));
     ASSERT_EQ(r.filters.size(), 2);
     EXPECT_EQ(r.filters[0].label, QStringLiteral("Carrier files, Velmoran Encrypted Files"));
-    EXPECT_EQ(r.filters[0].patterns, (QStringList{"*.bmp", "*.dib", "*.voc", "*.wav", "*.txt", "*.html", "*.vef"}));
+    EXPECT_EQ(r.filters[0].patterns, (QStringList{"*.bmp", "*.dib", "*.png", "*.voc", "*.wav", "*.flac", "*.txt", "*.html", "*.vef"}));
     EXPECT_EQ(r.filters[1].label, QStringLiteral("All Files (*.*)"));
     EXPECT_EQ(control<QLineEdit>("unhideFileEdit")->text().toStdString(), vef);
     EXPECT_TRUE(control<QAbstractButton>("wipeCheck")->isChecked());

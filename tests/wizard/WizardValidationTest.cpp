@@ -326,8 +326,8 @@ TEST_F(ValidationTest, CarrierBrowseOffersCarrierTypesFirst)
     const FileDialogRequest& r = modal().fileRequests[0];
     EXPECT_EQ(r.title, QStringLiteral("Open carrier file"));
     ASSERT_EQ(r.filters.size(), 2);
-    EXPECT_EQ(r.filters[0].label, QStringLiteral("Carrier files (*.bmp,*.dib,*.voc,*.wav,*.txt,*.html)"));
-    EXPECT_EQ(r.filters[0].patterns.size(), 6);
+    EXPECT_EQ(r.filters[0].label, QStringLiteral("Carrier files (*.bmp,*.dib,*.png,*.voc,*.wav,*.flac,*.txt,*.html)"));
+    EXPECT_EQ(r.filters[0].patterns.size(), 8);
     EXPECT_EQ(control<QLineEdit>("carrierFileEdit")->text().toStdString(), bitmapPath);
 }
 

@@ -86,6 +86,36 @@ TEST(Detectability, TextCarrierIsJudgedByItsTrailingBlanks)
     EXPECT_GT(after.linesWithTrailingWhitespace, 0);
 }
 
+// PNG and FLAC carriers are measured through their decoders: a picture's colour channels
+// (never alpha), a sound's channels; after a hide the lowest bits of a whole channel look used.
+TEST(Detectability, PngAndFlacSamplesAreMeasured)
+{
+    TempDir dir;
+    const std::string picture = dir.file("picture.png"), sound = dir.file("sound.flac");
+    fs::copy_file(test::vectorPath("pngsuite/basn6a16.png"), picture);
+    fs::copy_file(std::string(VELMORAN_VECTORS_DIR) + "/../flac/stereo-16bit.flac", sound);
+
+    const DetectabilityReport png = checkCarrierFile(picture, 0, 0);
+    ASSERT_TRUE(png.measured());
+    ASSERT_EQ(png.channels.size(), 3u);
+    EXPECT_EQ(png.channels[0].name, "red");
+    EXPECT_EQ(png.channels[2].name, "blue");
+    EXPECT_EQ(png.channels[1].samples, 32u * 32u);
+
+    const DetectabilityReport before = checkCarrierFile(sound, 0, 0);
+    ASSERT_TRUE(before.measured());
+    ASSERT_EQ(before.channels.size(), 2u);
+    EXPECT_EQ(before.channels[0].name, "left");
+    EXPECT_EQ(before.channels[1].samples, 12000u);
+    const std::string data = dir.file("note.bin");
+    test::writeFile(data, test::mixedData(500));
+    ASSERT_TRUE(hideInto(sound, data));
+    const DetectabilityReport after = checkCarrierFile(sound, 0, 0);
+    ASSERT_TRUE(after.measured());
+    const auto channel = static_cast<std::size_t>(mostChangedChannel(before, after));
+    EXPECT_GT(after.channels[channel].spa, 0.85);
+}
+
 TEST(Detectability, FilesWithoutReadableSamples)
 {
     TempDir dir;

@@ -1,0 +1,342 @@
+// Measures hiding in a PNG picture and a FLAC sound against decoding and encoding the same
+// file again with the same library and settings (the work a carrier that must be encoded
+// anew cannot avoid), in the same run; and the peak memory of the hide job at two heights
+// and two lengths, in fresh processes.
+#include "BenchSupport.h"
+
+#include "CarrierAnalysis.h"
+#include "FlacCarrier.h"
+#include "HideJobs.h"
+#include "Paths.h"
+#include "PngCarrier.h"
+
+#include <FLAC/stream_decoder.h>
+#include <FLAC/stream_encoder.h>
+#include <spng.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+bool runEncodedCarrierBenchmarks(bool quick);
+int measureEncodedCarrier(int argc, char** argv);
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace velmoran;
+
+constexpr double kTargetRatio = 1.3;
+constexpr std::uint32_t kPictureWidth = 4000;
+constexpr std::uint32_t kPictureHeight = 3000; // 12 megapixels
+constexpr std::uint32_t kSampleRate = 44100;
+constexpr unsigned kFlacBlock = 4096;
+
+struct Scratch {
+    fs::path dir;
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "velmoran-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::exit(1);
+        dir = pattern;
+    }
+    ~Scratch() { fs::remove_all(dir); }
+    std::string file(const char* name) const { return (dir / name).string(); }
+};
+
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "velmoran-bench: %s failed\n", what);
+        std::exit(1);
+    }
+}
+
+// A photograph-like RGB picture: smooth gradients with a little noise, written row by row.
+void writePicture(const std::string& path, std::uint32_t height)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_png_file(ctx, out);
+    spng_ihdr ihdr{kPictureWidth, height, 8, SPNG_COLOR_TYPE_TRUECOLOR, 0, 0, 0};
+    spng_set_ihdr(ctx, &ihdr);
+    check(spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE) == 0,
+          "picture encoder");
+    std::vector<std::uint8_t> row(std::size_t{kPictureWidth} * 3);
+    std::uint32_t noise = 12345;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < kPictureWidth; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const auto n = static_cast<int>((noise >> 24) & 7u);
+            row[3 * x] = static_cast<std::uint8_t>((x / 16 + y / 24 + n) & 0xFF);
+            row[3 * x + 1] = static_cast<std::uint8_t>((128 + 100 * std::sin(x * 0.002 + y * 0.003) + n));
+            row[3 * x + 2] = static_cast<std::uint8_t>((y / 12 + n) & 0xFF);
+        }
+        const int code = spng_encode_row(ctx, row.data(), row.size());
+        check(code == 0 || code == SPNG_EOI, "picture row");
+    }
+    spng_ctx_free(ctx);
+    std::fclose(out);
+}
+
+// Tones with a little noise, stereo, 16 bits, encoded block by block.
+void writeSound(const std::string& path, std::uint32_t seconds)
+{
+    FLAC__StreamEncoder* encoder = FLAC__stream_encoder_new();
+    FLAC__stream_encoder_set_channels(encoder, 2);
+    FLAC__stream_encoder_set_bits_per_sample(encoder, 16);
+    FLAC__stream_encoder_set_sample_rate(encoder, kSampleRate);
+    FLAC__stream_encoder_set_compression_level(encoder, kFlacCompressionLevel);
+    FLAC__stream_encoder_set_blocksize(encoder, kFlacBlock);
+    check(FLAC__stream_encoder_init_file(encoder, path.c_str(), nullptr, nullptr) ==
+              FLAC__STREAM_ENCODER_INIT_STATUS_OK,
+          "sound encoder");
+    std::vector<FLAC__int32> left(kFlacBlock), right(kFlacBlock);
+    const FLAC__int32* channels[] = {left.data(), right.data()};
+    std::uint32_t noise = 999;
+    const std::uint64_t total = std::uint64_t{seconds} * kSampleRate;
+    for (std::uint64_t done = 0; done < total; done += kFlacBlock) {
+        const auto n = static_cast<unsigned>(std::min<std::uint64_t>(kFlacBlock, total - done));
+        for (unsigned k = 0; k < n; ++k) {
+            const double t = static_cast<double>(done + k) / kSampleRate;
+            noise = noise * 1103515245u + 12345u;
+            const int jitter = static_cast<int>((noise >> 20) & 63u) - 32;
+            left[k] = static_cast<FLAC__int32>(9000 * std::sin(2 * M_PI * 220 * t) + 3000 * std::sin(2 * M_PI * 1375 * t)) + jitter;
+            right[k] = static_cast<FLAC__int32>(8000 * std::sin(2 * M_PI * 330 * t + 1)) + jitter / 2;
+        }
+        check(FLAC__stream_encoder_process(encoder, channels, n), "sound block");
+    }
+    check(FLAC__stream_encoder_finish(encoder), "sound finish");
+    FLAC__stream_encoder_delete(encoder);
+}
+
+// The floor for a picture: decode every row and encode it again with the settings the hide
+// job uses.
+void pictureFloor(const std::string& in, const std::string& out)
+{
+    std::FILE* src = std::fopen(in.c_str(), "rb");
+    std::FILE* dst = std::fopen(out.c_str(), "wb");
+    spng_ctx* dec = spng_ctx_new(0);
+    spng_ctx* enc = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_png_file(dec, src);
+    spng_set_png_file(enc, dst);
+    spng_set_option(enc, SPNG_IMG_COMPRESSION_LEVEL, kPngCompressionLevel);
+    spng_ihdr ihdr{};
+    spng_get_ihdr(dec, &ihdr);
+    spng_set_ihdr(enc, &ihdr);
+    std::size_t size = 0;
+    spng_decoded_image_size(dec, SPNG_FMT_RAW, &size);
+    std::vector<std::uint8_t> row(size / ihdr.height);
+    check(spng_decode_image(dec, nullptr, 0, SPNG_FMT_RAW, SPNG_DECODE_PROGRESSIVE) == 0, "floor decoder");
+    check(spng_encode_image(enc, nullptr, 0, SPNG_FMT_RAW, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE) == 0,
+          "floor encoder");
+    for (std::uint32_t y = 0; y < ihdr.height; ++y) {
+        const int d = spng_decode_row(dec, row.data(), row.size());
+        const int e = spng_encode_row(enc, row.data(), row.size());
+        check((d == 0 || d == SPNG_EOI) && (e == 0 || e == SPNG_EOI), "floor row");
+    }
+    spng_ctx_free(dec);
+    spng_ctx_free(enc);
+    std::fclose(src);
+    std::fclose(dst);
+}
+
+// The floor for a sound: decode every block and encode it again with the settings the
+// hide job uses (verify mode included).
+struct SoundCopy {
+    FLAC__StreamEncoder* encoder = nullptr;
+    bool started = false;
+    std::string out;
+};
+
+FLAC__StreamDecoderWriteStatus copyBlock(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                         const FLAC__int32* const buffer[], void* user)
+{
+    auto& copy = *static_cast<SoundCopy*>(user);
+    return FLAC__stream_encoder_process(copy.encoder, buffer, frame->header.blocksize)
+               ? FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE
+               : FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+}
+
+void copyInfo(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* block, void* user)
+{
+    auto& copy = *static_cast<SoundCopy*>(user);
+    if (block->type != FLAC__METADATA_TYPE_STREAMINFO)
+        return;
+    const auto& info = block->data.stream_info;
+    FLAC__stream_encoder_set_verify(copy.encoder, true);
+    FLAC__stream_encoder_set_compression_level(copy.encoder, kFlacCompressionLevel);
+    FLAC__stream_encoder_set_channels(copy.encoder, info.channels);
+    FLAC__stream_encoder_set_bits_per_sample(copy.encoder, info.bits_per_sample);
+    FLAC__stream_encoder_set_sample_rate(copy.encoder, info.sample_rate);
+    FLAC__stream_encoder_set_blocksize(copy.encoder, info.max_blocksize);
+    FLAC__stream_encoder_set_total_samples_estimate(copy.encoder, info.total_samples);
+    copy.started = FLAC__stream_encoder_init_file(copy.encoder, copy.out.c_str(), nullptr, nullptr) ==
+                   FLAC__STREAM_ENCODER_INIT_STATUS_OK;
+}
+
+void ignoreError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+
+void soundFloor(const std::string& in, const std::string& out)
+{
+    SoundCopy copy;
+    copy.encoder = FLAC__stream_encoder_new();
+    copy.out = out;
+    FLAC__StreamDecoder* decoder = FLAC__stream_decoder_new();
+    FLAC__stream_decoder_set_md5_checking(decoder, true);
+    check(FLAC__stream_decoder_init_file(decoder, in.c_str(), copyBlock, copyInfo, ignoreError, &copy) ==
+              FLAC__STREAM_DECODER_INIT_STATUS_OK,
+          "floor decoder");
+    check(FLAC__stream_decoder_process_until_end_of_stream(decoder) && copy.started, "floor copy");
+    check(FLAC__stream_decoder_finish(decoder) && FLAC__stream_encoder_finish(copy.encoder), "floor finish");
+    FLAC__stream_decoder_delete(decoder);
+    FLAC__stream_encoder_delete(copy.encoder);
+}
+
+bool hide(const std::string& data, const std::string& carrier)
+{
+    CarrierDescriptor d;
+    if (analyzeCarrierFile(carrier, d) != CarrierVerdict::Accepted)
+        return false;
+    JobState state;
+    state.doHide = true;
+    state.doEncrypt = true;
+    state.carrierKind = d.kind;
+    state.carrierBits = d.bitsPerSample;
+    state.carrierSize = d.size;
+    state.carrierPath = carrier;
+    state.dataPath = data;
+    state.dataFileName = fileNameOf(data);
+    state.originalSize = static_cast<std::int64_t>(fs::file_size(data));
+    state.password = "bench-password";
+    bench::QuietServices ui;
+    return hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) == JobResult::Done;
+}
+
+// The fastest of `runs` calls by wall clock and, separately, by processor time (user and
+// system) of this process: on a machine shared with other work the wall clock mostly
+// measures the others, while the processor time still measures the job's own work.
+struct Times {
+    double wall = 1e30;
+    double cpu = 1e30;
+};
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+template <typename Prepare, typename Work>
+Times fastestTimes(int runs, Prepare prepare, Work work)
+{
+    Times best;
+    for (int k = 0; k < runs; ++k) {
+        prepare();
+        const double cpuStart = processorSeconds();
+        const double wall = bench::fastest(1, [] {}, work);
+        best.cpu = std::min(best.cpu, processorSeconds() - cpuStart);
+        best.wall = std::min(best.wall, wall);
+    }
+    return best;
+}
+
+bool report(const char* what, const Times& job, const Times& floorTimes)
+{
+    const double wall = job.wall / floorTimes.wall, cpu = job.cpu / floorTimes.cpu;
+    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", what, job.wall * 1e3, floorTimes.wall * 1e3,
+                wall, wall > kTargetRatio ? "  (above 1.3)" : "");
+    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", "  processor time", job.cpu * 1e3,
+                floorTimes.cpu * 1e3, cpu, cpu > kTargetRatio ? "  (above 1.3)" : "");
+    return wall <= kTargetRatio;
+}
+
+long peakOf(const std::string& args)
+{
+    const std::string command = fs::read_symlink("/proc/self/exe").string() + " " + args;
+    FILE* pipe = popen(command.c_str(), "r");
+    long kb = -1;
+    if (pipe != nullptr) {
+        if (std::fscanf(pipe, "%ld", &kb) != 1)
+            kb = -1;
+        pclose(pipe);
+    }
+    return kb;
+}
+
+} // namespace
+
+// Runs one hide in this fresh process: `png HEIGHT` or `flac SECONDS`, and prints the peak
+// resident memory in KB.
+int measureEncodedCarrier(int argc, char** argv)
+{
+    if (argc < 4)
+        return 1;
+    const Scratch s;
+    const std::string data = s.file("data.bin");
+    bench::writeMixedFile(data, 1 << 20, 4);
+    const std::string kind = argv[2];
+    const auto amount = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10));
+    const std::string carrier = s.file(kind == "png" ? "picture.png" : "sound.flac");
+    if (kind == "png")
+        writePicture(carrier, amount);
+    else
+        writeSound(carrier, amount);
+    const bool ok = hide(data, carrier);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", ok ? usage.ru_maxrss : -1L);
+    return ok ? 0 : 1;
+}
+
+bool runEncodedCarrierBenchmarks(bool quick)
+{
+    const int runs = quick ? 1 : 3;
+    const Scratch s;
+    bool within = true;
+    const std::string payload = s.file("payload.bin");
+    bench::writeMixedFile(payload, 1 << 20, 1);
+    const auto nothing = [] {};
+
+    const std::string original = s.file("original.png"), picture = s.file("picture.png");
+    writePicture(original, kPictureHeight);
+    const auto freshPicture = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
+    const Times pictureJob = fastestTimes(runs, freshPicture, [&] { check(hide(payload, picture), "PNG hide"); });
+    const Times pictureFloorSeconds = fastestTimes(runs, nothing, [&] { pictureFloor(original, s.file("floor.png")); });
+    within = report("hide 1 MB in a 12-megapixel RGB PNG", pictureJob, pictureFloorSeconds) && within;
+
+    const std::string originalSound = s.file("original.flac"), sound = s.file("sound.flac");
+    writeSound(originalSound, 300);
+    const auto freshSound = [&] { fs::copy_file(originalSound, sound, fs::copy_options::overwrite_existing); };
+    const Times soundJob = fastestTimes(runs, freshSound, [&] { check(hide(payload, sound), "FLAC hide"); });
+    const Times soundFloorSeconds = fastestTimes(runs, nothing, [&] { soundFloor(originalSound, s.file("floor.flac")); });
+    within = report("hide 1 MB in a 5-minute stereo 16-bit FLAC", soundJob, soundFloorSeconds) && within;
+
+    std::printf("\npeak memory of the PNG and FLAC hide, one process per size (limit: within 2 MB of each other)\n");
+    struct Pair {
+        const char* what;
+        const char* small;
+        const char* large;
+    };
+    const Pair pairs[] = {
+        {"hide 1 MB in a 4000x1000 / 4000x4000 PNG", "--measure-encoded png 1000", "--measure-encoded png 4000"},
+        {"hide 1 MB in a 2 / 8 minute FLAC", "--measure-encoded flac 120", "--measure-encoded flac 480"},
+    };
+    for (const Pair& p : pairs) {
+        const long a = peakOf(p.small), b = peakOf(p.large);
+        const bool close = a > 0 && b > 0 && std::labs(b - a) <= 2048;
+        within = within && close;
+        std::printf("%-44s %7ld KB   %7ld KB   %s\n", p.what, a, b, close ? "ok" : "NOT WITHIN 2 MB");
+    }
+    return within;
+}

@@ -1,0 +1,287 @@
+#include "EncodedCarrierJobs.h"
+
+#include "Cipher.h"
+#include "FileSystem.h"
+#include "FormatConstants.h"
+#include "FrameWriter.h"
+#include "Messages.h"
+#include "MessageIds.h"
+#include "Progress.h"
+#include "ReplacementFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace velmoran {
+namespace {
+
+constexpr std::size_t kBitsPerFrameByte = 8;
+// Frame bytes a skip passes over per read.
+constexpr std::size_t kSkipBytes = kBlockBufferSize;
+
+void reportUnusable(Services& ui, const std::string& path, const std::string& why)
+{
+    ui.showMessage(msg::kCarrierUnusable, formatMessage(msg::kCarrierUnusable, path, why), kJobMessage);
+}
+
+// Frame bytes become one bit per carrying sample, queued until the next unit of the carrier
+// (a row, a block) can take them, so each unit is decoded and encoded once.
+class EncodedSampleSink : public FrameSink, public LowBitSupply {
+public:
+    EncodedSampleSink(SampleRewriter& rewriter, Services& ui, const std::string& path, std::uint64_t totalSamples)
+        : rewriter_(rewriter), ui_(ui), path_(path), totalSamples_(totalSamples)
+    {
+    }
+    ~EncodedSampleSink() override
+    {
+        bits_.resize(bits_.capacity());
+        if (!bits_.empty())
+            secureZero(bits_.data(), bits_.size());
+    }
+
+    bool put(const std::uint8_t* bytes, std::size_t count) override
+    {
+        queue(bytes, count);
+        if (!pump())
+            return false;
+        // The carrier ends inside the frame: the data would not all be there to restore.
+        if (rewriter_.atEnd() && head_ < bits_.size()) {
+            showMessage(ui_, msg::kCarrierEndsBeforeFrame);
+            return false;
+        }
+        return true;
+    }
+
+    void blockDone(std::uint64_t dataBytesDone) override
+    {
+        dataDone_ = dataBytesDone;
+        reportProgress();
+    }
+
+    // As in every sample carrier, the samples after the frame carry keystream stirred into
+    // the last data chunk, so the used and the unused part of the carrier look alike.
+    bool writeFiller(CipherState& cipher, SecureBuffer& chunk)
+    {
+        while (!rewriter_.atEnd()) {
+            ui_.pumpMessages();
+            for (std::size_t k = 0; k < kChunkSize; ++k)
+                chunk[k] = static_cast<std::uint8_t>(chunk[k] ^ cryptByte(cipher, kSizeMask));
+            queue(chunk.data(), kChunkSize);
+            if (!pump())
+                return false;
+            reportProgress();
+        }
+        return true;
+    }
+
+    // Writes what is still queued and the rest of the carrier, and completes the new file.
+    bool finish()
+    {
+        if (!rewriter_.atEnd() && head_ < bits_.size() && !rewriter_.rewriteNext(*this))
+            return failed();
+        return rewriter_.finish() || failed();
+    }
+
+    std::size_t take(std::uint8_t* bits, std::size_t count) override
+    {
+        const std::size_t n = std::min(count, bits_.size() - head_);
+        std::memcpy(bits, bits_.data() + head_, n);
+        head_ += n;
+        samplesDone_ += n;
+        return n;
+    }
+
+private:
+    void queue(const std::uint8_t* bytes, std::size_t count)
+    {
+        const std::size_t kept = bits_.size() - head_;
+        if (kept > 0)
+            std::memmove(bits_.data(), bits_.data() + head_, kept);
+        head_ = 0;
+        bits_.resize(kept + count * kBitsPerFrameByte);
+        std::uint8_t* out = bits_.data() + kept;
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t j = 0; j < kBitsPerFrameByte; ++j)
+                *out++ = static_cast<std::uint8_t>((bytes[k] >> j) & 1u);
+    }
+
+    // Rewrites every unit the queued bits fill completely.
+    bool pump()
+    {
+        while (!rewriter_.atEnd() && bits_.size() - head_ >= rewriter_.samplesInNext())
+            if (!rewriter_.rewriteNext(*this))
+                return failed();
+        return true;
+    }
+
+    bool failed()
+    {
+        reportUnusable(ui_, path_, rewriter_.error());
+        return false;
+    }
+
+    void reportProgress() { ui_.setProgress(percentOf(samplesDone_, totalSamples_), dataDone_); }
+
+    SampleRewriter& rewriter_;
+    Services& ui_;
+    const std::string& path_;
+    std::uint64_t totalSamples_;
+    std::uint64_t samplesDone_ = 0;
+    std::uint64_t dataDone_ = 0;
+    std::vector<std::uint8_t> bits_;
+    std::size_t head_ = 0;
+};
+
+struct StreamClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using Stream = std::unique_ptr<std::FILE, StreamClose>;
+
+// A stdio stream over a second descriptor of the temporary file: the encoders write
+// through buffered streams, and the temporary file keeps its own descriptor to finish.
+Stream streamOver(File& file)
+{
+    const int fd = ::dup(file.fd());
+    if (fd < 0)
+        return nullptr;
+    Stream stream(::fdopen(fd, "w+b"));
+    if (!stream)
+        ::close(fd);
+    return stream;
+}
+
+} // namespace
+
+JobResult hideInEncodedCarrier(const HideRequest& request, CipherState& cipher, Services& ui)
+{
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
+    WaitCursor wait(ui);
+
+    DataFile data;
+    if (!openDataFile(dataPath, request.dataSize, msg::kDataOpenFailed, ui, data))
+        return JobResult::Failed;
+    File carrier = File::openForReading(targetPath);
+    struct stat carrierStatus {};
+    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
+        showMessage(ui, msg::kCarrierReadOpenFailed);
+        return JobResult::Failed;
+    }
+    ReplacementFile temp;
+    Stream out = temp.create(targetPath) ? streamOver(temp.file()) : nullptr;
+    if (!out) {
+        showMessage(ui, msg::kTempFileOpenFailed);
+        return JobResult::Failed;
+    }
+    auto rewriter = newSampleRewriter(request.carrierKind);
+    if (!rewriter) {
+        ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, request.carrierBits),
+                       kJobMessage);
+        return JobResult::Failed;
+    }
+    if (!rewriter->open(targetPath, out.get())) {
+        reportUnusable(ui, targetPath, rewriter->error());
+        return JobResult::Failed;
+    }
+
+    EncodedSampleSink sink(*rewriter, ui, targetPath, static_cast<std::uint64_t>(request.carrierSize));
+    HideBuffers buffers;
+    const FrameContent content{request.password, request.encrypt, request.dataFileName, data, dataPath};
+    if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||
+        !sink.writeFiller(cipher, buffers.chunk) || !sink.finish())
+        return JobResult::Failed;
+
+    // The new carrier takes the old one's place only once it is complete and on the disk,
+    // with its permissions (and owner, where we may set it).
+    const bool flushed = std::fflush(out.get()) == 0;
+    if (std::fclose(out.release()) != 0 || !flushed) {
+        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()), kJobMessage);
+        return JobResult::Failed;
+    }
+    temp.setMode(carrierStatus.st_mode);
+    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
+    if (!temp.finish()) {
+        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()), kJobMessage);
+        return JobResult::Failed;
+    }
+    if (!temp.commit()) {
+        // Renamed but the folder not flushed: the new carrier is in place, but may not
+        // survive a power failure, so "left as it was" would not be true.
+        if (temp.renamed())
+            ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()),
+                           kJobMessage);
+        else
+            ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
+                           kJobMessage);
+        return JobResult::Failed;
+    }
+    return JobResult::Done;
+}
+
+bool EncodedSampleSource::take(std::uint8_t* out, std::size_t count)
+{
+    const std::size_t wanted = count * kBitsPerFrameByte;
+    samples_.resize(wanted);
+    const std::size_t got = reader_->read(samples_.data(), wanted);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint8_t byte = 0;
+        for (std::size_t j = 0; j < kBitsPerFrameByte; ++j) {
+            const std::size_t at = k * kBitsPerFrameByte + j;
+            if (at < got)
+                byte = static_cast<std::uint8_t>(byte | ((samples_[at] & 1) << j));
+        }
+        out[k] = byte;
+    }
+    position_ += static_cast<std::int64_t>(count);
+    return got == wanted;
+}
+
+bool EncodedSampleSource::skip(std::int64_t count)
+{
+    std::vector<std::uint8_t> ignored(kSkipBytes);
+    while (count > 0) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, kSkipBytes));
+        if (!take(ignored.data(), n))
+            return false;
+        count -= static_cast<std::int64_t>(n);
+    }
+    return true;
+}
+
+bool unhideFromEncodedCarrier(JobState& state, Services& ui)
+{
+    WaitCursor wait(ui);
+    std::string why;
+    auto reader = openSampleReader(state.carrierKind, state.carrierPath, why);
+    if (!reader) {
+        reportUnusable(ui, state.carrierPath, why);
+        return false;
+    }
+    File restored = File::create(state.dataPath);
+    if (!restored.isOpen()) {
+        showMessage(ui, msg::kRestoreOpenFailed);
+        return false;
+    }
+    EncodedSampleSource frame(std::move(reader));
+    if (!frame.skip(state.dataOffset)) {
+        if (frame.failed())
+            reportUnusable(ui, state.carrierPath, frame.failureText());
+        else
+            showMessage(ui, msg::kHiddenDataDamaged);
+        return false;
+    }
+    const BlockSeriesTarget target{restored, state.dataPath, state.carrierPath,
+                                   static_cast<std::uint64_t>(state.originalSize), msg::kCompressionError};
+    if (!readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AtRecordedSize))
+        return false;
+    if (restored.close())
+        return true;
+    ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, state.dataPath, lastErrorText()), kJobMessage);
+    return false;
+}
+
+} // namespace velmoran
