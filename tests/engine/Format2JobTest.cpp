@@ -7,6 +7,7 @@
 #include "Format2Constants.h"
 #include "Format2Jobs.h"
 #include "Format2Places.h"
+#include "Format2Stream.h"
 #include "MessageIds.h"
 #include "RecordingServices.h"
 #include "TempDir.h"
@@ -335,8 +336,20 @@ TEST(Format2Flips, AnyFlippedFrameBitOfAPictureIsRefused)
     SpreadPlaces prefixPlaces(placesKey, 8 * kPrefixBytes, units);
     while (!prefixPlaces.done())
         prefix.push_back(prefixPlaces.next());
-    const std::uint64_t bodyBits = 8 * (16 + 3000); // at least this much body: read the first bits
-    BodyPlaces bodyPlaces(placesKey, bodyKey, units, bodyBits);
+    // The body's places depend on its real length: open the first record written to learn it.
+    std::uint8_t prefixBytes[kPrefixBytes]{};
+    for (std::size_t bit = 0; bit < prefix.size(); ++bit) {
+        const auto byte = good[static_cast<std::size_t>(job.carrier.layout.offsetOf(prefix[bit]))];
+        prefixBytes[bit / 8] = static_cast<std::uint8_t>(prefixBytes[bit / 8] | ((byte & 1u) << (bit % 8)));
+    }
+    Key streamKey;
+    deriveSubkey(master, kStreamKeyId, streamKey);
+    Opener opener;
+    Head head;
+    ASSERT_TRUE(opener.start(streamKey, prefixBytes + kSaltBytes));
+    ASSERT_TRUE(opener.openHead(prefixBytes + kSaltBytes + kStreamHeaderBytes, head));
+    ASSERT_GE(head.bodyLength, kRecordOverhead);
+    BodyPlaces bodyPlaces(placesKey, bodyKey, units, 8 * head.bodyLength);
     const std::uint64_t firstBody = bodyPlaces.next();
 
     const std::pair<std::uint64_t, const char*> flips[] = {

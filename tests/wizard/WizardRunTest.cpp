@@ -122,7 +122,7 @@ TEST_F(RunTest, HideWithPasswordInABitmapKeepsTimesAndMakesTheBackup)
 TEST_F(RunTest, StrongProtectionNeedsAPasswordAndWritesFormat2)
 {
     const std::string carrier = dir.file("photo.bmp");
-    writeFile(carrier, bmp24(200, 200));
+    writeFile(carrier, bmp24(400, 400));
     toDataFile();
     fillDataFile(dataPath, true, true);
     next();
