@@ -4,6 +4,7 @@
 
 #include "CarrierFiles.h"
 #include "CliFolder.h"
+#include "HeldFile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,8 @@ TEST(CarrierReplace, NewFileWithTheModeThroughALink)
     writeFile(f.file("sound.wav"), original);
     ASSERT_EQ(::chmod(f.file("sound.wav").c_str(), 0640), 0);
     fs::create_symlink("sound.wav", f.file("link.wav"));
-    const ino_t before = statusOf(f.file("sound.wav")).st_ino;
+    const HeldFile oldCarrier(f.file("sound.wav"));
+    const ino_t before = oldCarrier.inode();
 
     const CliResult hidden = f.run({"hide", "secret.doc", "link.wav", "--password-file", "password"});
     ASSERT_EQ(hidden.exitStatus, 0) << hidden.err;

@@ -6,6 +6,7 @@
 #include "Capacity.h"
 #include "CarrierIdentification.h"
 #include "FlacCarrier.h"
+#include "HeldFile.h"
 #include "HeaderReader.h"
 #include "HideJobs.h"
 #include "MessageIds.h"
@@ -268,8 +269,8 @@ TEST(EncodedCarriers, ARewrittenCarrierKeepsItsLinkAndPermissions)
         fs::create_symlink(target, link);
         const std::string data = dir.file("note.bin");
         writeFile(data, mixedData(40, 5));
-        struct stat before {};
-        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        const HeldFile before(target);
+        ASSERT_TRUE(before.isOpen());
 
         RecordingServices ui;
         ui.answers = {Answer::Yes};
@@ -281,7 +282,7 @@ TEST(EncodedCarriers, ARewrittenCarrierKeepsItsLinkAndPermissions)
         EXPECT_TRUE(fs::is_symlink(link));
         struct stat after {};
         ASSERT_EQ(::stat(target.c_str(), &after), 0);
-        EXPECT_NE(after.st_ino, before.st_ino); // a new file took the old one's place
+        EXPECT_NE(after.st_ino, before.inode()); // a new file took the old one's place
         EXPECT_EQ(after.st_mode & 07777, c.mode);
         EXPECT_EQ(filesIn(dir.path() / "real"), std::vector<std::string>{c.name});
         EXPECT_EQ(filesIn(dir.path()), sorted({c.name, "note.bin", "real"}));

@@ -2,6 +2,7 @@
 // and never lose the carrier: short carriers, full disks, changed or oversized data
 // files, unopenable files, and text carriers behind links.
 #include "EngineHarness.h"
+#include "HeldFile.h"
 #include "HideJobs.h"
 #include "MessageIds.h"
 #include "Paths.h"
@@ -223,8 +224,8 @@ TEST(TextHide, ReplacesTheTargetOfALinkKeepingLinkAndPermissions)
         text += "Dear reader, this is line " + std::to_string(k) + "\r\n";
     writeFile(target, text);
     ::chmod(target.c_str(), 0640);
-    struct stat before {};
-    ::stat(target.c_str(), &before);
+    const HeldFile before(target);
+    ASSERT_TRUE(before.isOpen());
     const std::string link = dir.file("link.txt");
     fs::create_symlink(target, link);
     writeFile(dir.file("note.txt"), std::string("meet at noon"));
@@ -234,7 +235,7 @@ TEST(TextHide, ReplacesTheTargetOfALinkKeepingLinkAndPermissions)
     EXPECT_TRUE(fs::is_symlink(link));
     struct stat after {};
     ::stat(target.c_str(), &after);
-    EXPECT_NE(after.st_ino, before.st_ino); // a new file took the old one's place
+    EXPECT_NE(after.st_ino, before.inode()); // a new file took the old one's place
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_TRUE(noTempFilesIn(dir.path() / "real"));
     EXPECT_TRUE(noTempFilesIn(dir.path()));
