@@ -1,6 +1,7 @@
 #include "CommandSupport.h"
 
 #include "FileSystem.h"
+#include "HeaderSize.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
 #include "Messages.h"
@@ -14,8 +15,8 @@ namespace {
 
 constexpr MessageStyle kQuestion{MessageCaption::Title, MessageIcon::Question};
 
-// The decimal value of the leading digits, as the header-size field reads it ("12abc"
-// is 12, no digits is 0); nothing when it does not fit.
+// The decimal value of the leading digits of a typed bit depth ("16 bits" is 16, no digits
+// is 0); nothing when it does not fit.
 std::optional<std::int64_t> leadingNumber(const std::string& text)
 {
     std::int64_t value = 0;
@@ -27,6 +28,17 @@ std::optional<std::int64_t> leadingNumber(const std::string& text)
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// A header size that leaves no sample: the message gives the range from the carrier's length.
+int refuseHeaderBeyondCarrier(const JobState& state, TerminalServices& ui)
+{
+    const std::int64_t largest = state.carrierSize > 0 ? state.carrierSize - 1 : 0;
+    ui.showMessage(msg::kCliHeaderSizeBeyondCarrier,
+                   formatMessage(msg::kCliHeaderSizeBeyondCarrier, std::to_string(largest), state.carrierPath,
+                                 std::to_string(state.carrierSize)),
+                   kJobMessage);
+    return kExitFailed;
 }
 
 std::optional<int> askGeometry(JobState& state, TerminalServices& ui, int headerEmptyId)
@@ -42,13 +54,20 @@ std::optional<int> askGeometry(JobState& state, TerminalServices& ui, int header
     }
     if (!ui.promptLine(loadString(msg::kAskHeaderSize), line))
         return kExitFailed;
-    if (line.empty())
+    const HeaderSizeEntry header = readHeaderSize(line, HeaderSizeReading::WholeNumber, state.carrierSize);
+    switch (header.status) {
+    case HeaderSizeEntry::Status::Empty:
         return refuse(ui, headerEmptyId);
-    const auto header = leadingNumber(line);
-    if (!header)
-        return refuse(ui, msg::kHeaderSizeInvalid);
+    case HeaderSizeEntry::Status::NotANumber:
+        ui.showMessage(msg::kCliHeaderSizeNotANumber, formatMessage(msg::kCliHeaderSizeNotANumber, line), kJobMessage);
+        return kExitFailed;
+    case HeaderSizeEntry::Status::BeyondCarrier:
+        return refuseHeaderBeyondCarrier(state, ui);
+    case HeaderSizeEntry::Status::Size:
+        break;
+    }
     state.carrierBits = static_cast<std::uint8_t>(*bits);
-    state.carrierHeaderSize = *header;
+    state.carrierHeaderSize = header.size;
     return std::nullopt;
 }
 
@@ -84,7 +103,9 @@ std::optional<int> settleUnsupported(JobState& state, TerminalServices& ui, cons
         showMessage(ui, msg::kCliAnswerGeometry);
         return kExitUsage;
     }
-    return refuse(ui, checkHeaderSize(state.carrierHeaderSize, state.carrierSize));
+    if (checkHeaderSize(state.carrierHeaderSize, state.carrierSize) != 0)
+        return refuseHeaderBeyondCarrier(state, ui);
+    return std::nullopt;
 }
 
 std::optional<int> confirmOverwrite(TerminalServices& ui, const std::string& path, bool force)

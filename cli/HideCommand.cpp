@@ -1,6 +1,5 @@
 #include "HideCommand.h"
 
-#include "Capacity.h"
 #include "CommandSupport.h"
 #include "Detectability.h"
 #include "FileChecks.h"
@@ -117,11 +116,11 @@ int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
                 settleUnsupported(state, ui, geometry_, msg::kAskHideInUnsupported, msg::kHeaderSizeEmpty))
             return *stop;
         PleaseWait box(ui, loadString(msg::kCheckingCarrierSize));
-        if (carrierTooSmall(state, ui))
+        if (checkCarrierFit(state, ui) == CarrierFit::TooSmall)
             return *refuse(ui, msg::kUnsupportedCarrierTooSmall);
         return kExitDone;
     }
-    if (carrierTooSmall(state, ui))
+    if (checkCarrierFit(state, ui) == CarrierFit::TooSmall)
         return *refuse(ui, msg::kCarrierTooSmall);
     return kExitDone;
 }

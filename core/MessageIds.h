@@ -233,6 +233,8 @@ inline constexpr int kCliAnswerGeometry = 1304;
 inline constexpr int kCliAnswerOverwrite = 1305;       // %s path
 inline constexpr int kCli4BitNotConverted = 1306;
 inline constexpr int kCliPngNotConverted = 1307;
+inline constexpr int kCliHeaderSizeNotANumber = 1330; // %s the text given
+inline constexpr int kCliHeaderSizeBeyondCarrier = 1331; // %s largest size, %s carrier path, %s carrier length
 
 // The wizard
 inline constexpr int kDocumentationAddress = 1400;  // the documentation page, below the installation folder

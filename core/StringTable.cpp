@@ -260,6 +260,9 @@ constexpr Entry kTable[] = {
     {1306, "A picture with 16 colors can only carry hidden data after a conversion to 24 bits (--convert)."},
     {1307, "A PNG picture with a palette or fewer than 8 bits per sample can only carry hidden data after a "
            "conversion (--convert)."},
+    {1330, "The header size \"%s\" is not a number of bytes: give decimal digits only, for example --header 44."},
+    {1331, "The header size must leave samples in the carrier: give a number from 0 to %s (the carrier \"%s\" is "
+           "%s bytes long)."},
 
     {1400, "share/doc/velmoran/index.html"},
     {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},

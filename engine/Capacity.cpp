@@ -36,13 +36,6 @@ std::optional<PayloadMeasure> measurePayload(const std::string& dataPath, std::s
     }
 }
 
-std::int64_t measureCompressedSize(JobState& state, Services& ui)
-{
-    const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
-    state.compressedSize = measure ? measure->compressedSize : 0;
-    return state.compressedSize;
-}
-
 std::int64_t carrierCapacity(const JobState& state)
 {
     // A PNG or FLAC carrier's size counts its carrying samples, one frame bit each.
@@ -62,17 +55,6 @@ std::int64_t carrierCapacity(const JobState& state)
     if (!isSampleWidth(state.carrierBits))
         return 0;
     return room / state.carrierBits;
-}
-
-bool carrierTooSmall(JobState& state, Services& ui)
-{
-    const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
-    state.compressedSize = measure ? measure->compressedSize : 0;
-    // A data file that cannot be read (it vanished since it was chosen) is no reason to
-    // blame the carrier: the job that follows reports the data file itself.
-    if (!measure)
-        return false;
-    return carrierCapacity(state) < measure->frameLength;
 }
 
 } // namespace velmoran

@@ -22,15 +22,8 @@ struct PayloadMeasure {
 std::optional<PayloadMeasure> measurePayload(const std::string& dataPath, std::string_view recordedName,
                                              Services& ui);
 
-// The compressed size of dataPath, also left in compressedSize; 0 when it cannot be measured.
-std::int64_t measureCompressedSize(JobState& state, Services& ui);
-
 // Frame bytes the carrier described in the state can take; 0 when its header reaches
 // its end.
 std::int64_t carrierCapacity(const JobState& state);
-
-// True when the carrier cannot take the whole frame of dataPath; false when dataPath
-// cannot be measured, which the job then reports.
-bool carrierTooSmall(JobState& state, Services& ui);
 
 } // namespace velmoran

@@ -1,12 +1,12 @@
 #include "CDialogEncrypt3.h"
 
-#include "Capacity.h"
 #include "CDialogHide2.h"
 #include "CDialogHide5.h"
 #include "CWizardApp.h"
 #include "EncryptedName.h"
 #include "FileChecks.h"
 #include "FileSystem.h"
+#include "HideCarrier.h"
 #include "MessageIds.h"
 #include "PageArt.h"
 #include "Paths.h"

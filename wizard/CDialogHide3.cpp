@@ -3,7 +3,6 @@
 #include "CDialogHide1.h"
 #include "CDialogHide5.h"
 #include "CWizardApp.h"
-#include "Capacity.h"
 #include "FileChecks.h"
 #include "HideCarrier.h"
 #include "MessageIds.h"
@@ -84,7 +83,7 @@ int CDialogHide3::onWizardNext()
                                         formatMessage(msg::kAskHideInUnsupported, s.carrierPath), kUnsupportedQuestion);
         return goOn ? 0 : -1;
     }
-    if (carrierTooSmall(s, ui()))
+    if (checkCarrierFit(s, ui()) == CarrierFit::TooSmall)
         return pageMessage(msg::kCarrierTooSmall);
     return CDialogHide5::kTemplate;
 }

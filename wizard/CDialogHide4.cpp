@@ -1,7 +1,7 @@
 #include "CDialogHide4.h"
 
 #include "CWizardApp.h"
-#include "Capacity.h"
+#include "HeaderSize.h"
 #include "HideCarrier.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
@@ -56,21 +56,16 @@ int CDialogHide4::onWizardNext()
     if (bitDepth_ >= 0)
         s.carrierBits = kBitsOfChoice[bitDepth_];
 
-    if (headerSize_.isEmpty())
-        return pageMessage(msg::kHeaderSizeEmpty);
-    bool number = false;
-    const qlonglong headerSize = headerSize_.toLongLong(&number);
-    // A number too long for 64 bits is as invalid as one beyond the carrier's end.
-    if (!number)
-        return pageMessage(msg::kHeaderSizeInvalid);
-    s.carrierHeaderSize = headerSize;
-    if (const int problem = checkHeaderSize(s.carrierHeaderSize, s.carrierSize))
+    const HeaderSizeEntry header =
+        readHeaderSize(toStd(headerSize_), HeaderSizeReading::WholeNumber, s.carrierSize);
+    if (const int problem = headerSizeMessage(header, msg::kHeaderSizeEmpty))
         return pageMessage(problem);
+    s.carrierHeaderSize = header.size;
 
     bool tooSmall = false;
     {
         PleaseWait box(ui(), loadString(msg::kCheckingCarrierSize));
-        tooSmall = carrierTooSmall(s, ui());
+        tooSmall = checkCarrierFit(s, ui()) == CarrierFit::TooSmall;
     }
     if (tooSmall)
         return pageMessage(msg::kUnsupportedCarrierTooSmall);

@@ -3,6 +3,7 @@
 #include "CDialogUnhide1.h"
 #include "CDialogUnhide2.h"
 #include "CWizardApp.h"
+#include "HeaderSize.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
 #include "Messages.h"
@@ -11,29 +12,12 @@
 
 #include <QRegularExpressionValidator>
 
-#include <limits>
-
 namespace velmoran {
 namespace {
 
 constexpr std::uint8_t kBitsOfChoice[] = {8, 16, 24, 32};
 
 } // namespace
-
-std::int64_t leadingNumber(const QString& text)
-{
-    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        const int digit = c.unicode() - '0';
-        if (value > (kLargest - digit) / 10)
-            return kLargest;
-        value = value * 10 + digit;
-    }
-    return value;
-}
 
 CDialogUnhide4::CDialogUnhide4(CWizardApp& app)
     : CPropertyPage(app, kTemplate, bitmap::kUnsupported, "unhide-unsupported"),
@@ -73,12 +57,12 @@ int CDialogUnhide4::onWizardNext()
     updateData(true);
     JobState& s = state();
     s.carrierBits = kBitsOfChoice[bitDepth_];
-    if (headerSize_.isEmpty())
-        return pageMessage(msg::kUnhideHeaderSizeEmpty);
     // carrierSize is the file's length, stored by identification on the file page.
-    s.carrierHeaderSize = leadingNumber(headerSize_);
-    if (const int problem = checkHeaderSize(s.carrierHeaderSize, s.carrierSize))
+    const HeaderSizeEntry header =
+        readHeaderSize(toStd(headerSize_), HeaderSizeReading::LeadingDigits, s.carrierSize);
+    if (const int problem = headerSizeMessage(header, msg::kUnhideHeaderSizeEmpty))
         return pageMessage(problem);
+    s.carrierHeaderSize = header.size;
     if (const int problem = probePasswordNeed(s)) {
         showMessage(ui(), problem, kJobMessage);
         return -1;

@@ -32,9 +32,4 @@ private:
     QString headerSize_;
 };
 
-// The value of the digits a header-size text starts with: "12abc" is 12, a text without a
-// leading digit 0. A value too large for 64 bits gives the largest one, which no carrier
-// is long enough for.
-std::int64_t leadingNumber(const QString& text);
-
 } // namespace velmoran

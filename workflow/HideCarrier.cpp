@@ -66,4 +66,20 @@ bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFa
     return usable;
 }
 
+CarrierFit checkCarrierFit(JobState& state, Services& ui)
+{
+    const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
+    state.compressedSize = measure ? measure->compressedSize : 0;
+    if (!measure)
+        return CarrierFit::DataUnreadable;
+    return carrierCapacity(state) < measure->frameLength ? CarrierFit::TooSmall : CarrierFit::Fits;
+}
+
+bool measureCompressedSize(JobState& state, Services& ui)
+{
+    const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
+    state.compressedSize = measure ? measure->compressedSize : 0;
+    return measure.has_value();
+}
+
 } // namespace velmoran

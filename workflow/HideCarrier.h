@@ -25,4 +25,19 @@ bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFa
 // read has nothing to give back: the job that needed the carrier reports that.
 bool restoreCarrierTimes(const std::string& carrierPath, const CarrierStatus& status, Services& ui);
 
+// The data file's whole frame against the carrier in the state, once its geometry is known.
+// It also leaves the data's compressed size in compressedSize, for the summary.
+enum class CarrierFit {
+    Fits,
+    TooSmall,
+    // The data file cannot be read (it vanished since it was chosen): no reason to blame the
+    // carrier; the job that follows reports the data file itself.
+    DataUnreadable,
+};
+CarrierFit checkCarrierFit(JobState& state, Services& ui);
+
+// Compresses the data file as the job will, for the summary of an encryption: its size in
+// compressedSize; false, and compressedSize 0, when the file cannot be read.
+bool measureCompressedSize(JobState& state, Services& ui);
+
 } // namespace velmoran

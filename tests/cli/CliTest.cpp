@@ -169,6 +169,22 @@ TEST(Cli, WipeOnlyAfterSuccess)
     EXPECT_TRUE(fs::exists(f.file("back.doc.vef")));
 }
 
+// A header size that leaves no sample is refused with the range a size may take, before
+// anything is written.
+TEST(Cli, HeaderSizeBeyondTheCarrierNamesTheRange)
+{
+    CliFolder f;
+    const auto blob = rawFile(60000);
+    writeFile(f.file("blob.dat"), blob);
+    const CliResult result =
+        f.run({"hide", "secret.doc", "blob.dat", "--bits", "8", "--header", "60000", "--no-password"});
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_NE(result.err.find("The header size must leave samples in the carrier: give a number from 0 to 59999"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(readFile(f.file("blob.dat")), blob);
+}
+
 TEST(Cli, UsageErrorsEndWithStatus2)
 {
     CliFolder f;
@@ -188,6 +204,9 @@ TEST(Cli, UsageErrorsEndWithStatus2)
         {"hide", "secret.doc", "palette.bmp", "--frobnicate"},
         {"encrypt", "secret.doc", "--password-file", "password", "--password-stdin"},
         {"info", "blob.dat", "--bits", "8", "--header", "x"},
+        {"hide", "secret.doc", "blob.dat", "--bits", "8", "--header", "0x2c", "--no-password"},
+        {"hide", "secret.doc", "blob.dat", "--bits", "8", "--header", "1e3", "--no-password"},
+        {"hide", "secret.doc", "blob.dat", "--bits", "8", "--header", "99999999999999999999", "--no-password"},
     };
     for (const auto& args : cases) {
         const CliResult result = f.run(args);

@@ -57,15 +57,6 @@ TEST(Capacity, MeasuresEveryBlockTheCarrierJobsWrite)
     EXPECT_EQ(measure->compressedSize, total);
     EXPECT_EQ(measure->frameLength, 1 + 6 + 4 + 3 * 2 + total);
     EXPECT_EQ(ui.pumps, 3);
-
-    JobState state;
-    state.dataPath = dir.file("d.bin");
-    state.dataFileName = "d.bin";
-    EXPECT_EQ(measureCompressedSize(state, ui), total);
-    EXPECT_EQ(state.compressedSize, total);
-    state.dataPath = dir.file("missing");
-    EXPECT_EQ(measureCompressedSize(state, ui), 0);
-    EXPECT_EQ(state.compressedSize, 0);
 }
 
 TEST(Capacity, ACarrierThatPassesHoldsTheWholeFrame)
@@ -88,7 +79,7 @@ TEST(Capacity, ACarrierThatPassesHoldsTheWholeFrame)
         JobState state = sampleState(static_cast<std::int64_t>(std::filesystem::file_size(carrier)), 64, 16);
         state.dataPath = data;
         state.dataFileName = "d.bin";
-        const bool tooSmall = carrierTooSmall(state, ui);
+        const bool tooSmall = carrierCapacity(state) < measure->frameLength;
         EXPECT_EQ(tooSmall, spare < 0) << spare;
         RecordingServices jobUi;
         const JobResult result = runHide({CarrierKind::Wav, 16, 64}, carrier, data, "pw", jobUi);

@@ -50,6 +50,15 @@ std::string flacFixture(const std::string& name)
     return std::string(VELMORAN_VECTORS_DIR) + "/../flac/" + name;
 }
 
+// Whether the data file's whole frame is more than the carrier in the state can take, as the
+// hide pages check before a job.
+bool carrierTooSmallFor(const JobState& state)
+{
+    RecordingServices ui;
+    const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
+    return measure && carrierCapacity(state) < measure->frameLength;
+}
+
 std::vector<std::string> sorted(std::vector<std::string> names)
 {
     std::sort(names.begin(), names.end());
@@ -126,7 +135,7 @@ TEST(EncodedCarriers, EverySuitePictureCarriesAndGivesBackOrIsRefusedAsTooSmall)
 
         const auto payload = measurePayload(data, state.dataFileName, ui);
         ASSERT_TRUE(payload);
-        if (carrierTooSmall(state, ui)) {
+        if (carrierTooSmallFor(state)) {
             // Refused only when the frame really does not fit in one bit per colour sample.
             EXPECT_LT(state.carrierSize / 8, payload->frameLength);
             EXPECT_EQ(readFile(carrier), before);
@@ -163,7 +172,7 @@ TEST(EncodedCarriers, DamagedSuitePicturesAreRefusedAndLeftByteIdentical)
         // Refused either when the header is read or when the job decodes the picture.
         bool refused = !identifyAndHandleCarrierFile(state, ui, false);
         if (!refused)
-            refused = carrierTooSmall(state, ui) ||
+            refused = carrierTooSmallFor(state) ||
                       hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) != JobResult::Done;
         EXPECT_TRUE(refused);
         ASSERT_FALSE(ui.messages.empty());
@@ -276,7 +285,7 @@ TEST(EncodedCarriers, ARewrittenCarrierKeepsItsLinkAndPermissions)
         ui.answers = {Answer::Yes};
         JobState state = hideState(link, data, kPassword);
         ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
-        ASSERT_FALSE(carrierTooSmall(state, ui));
+        ASSERT_FALSE(carrierTooSmallFor(state));
         ASSERT_EQ(hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui), JobResult::Done)
             << (ui.messages.empty() ? "" : ui.messages.back().text);
         EXPECT_TRUE(fs::is_symlink(link));
@@ -316,7 +325,7 @@ TEST_P(FlacCarriers, CarryAndGiveBackChangingOnlyTheLowestBit)
         RecordingServices ui;
         JobState state = hideState(carrier, data, password);
         ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
-        ASSERT_FALSE(carrierTooSmall(state, ui));
+        ASSERT_FALSE(carrierTooSmallFor(state));
         ASSERT_EQ(hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui), JobResult::Done)
             << (ui.messages.empty() ? "" : ui.messages.back().text);
         EXPECT_FALSE(ui.progress.empty());
@@ -354,7 +363,7 @@ TEST(EncodedCarriers, AFlacTooShortForTheFrameIsRefusedUntouched)
     RecordingServices ui;
     JobState state = hideState(carrier, data, kPassword);
     ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
-    EXPECT_TRUE(carrierTooSmall(state, ui));
+    EXPECT_TRUE(carrierTooSmallFor(state));
     // The job on its own also refuses rather than write a frame that is cut off.
     EXPECT_EQ(hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui), JobResult::Failed);
     ASSERT_FALSE(ui.messages.empty());
