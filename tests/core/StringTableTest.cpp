@@ -17,9 +17,6 @@ using namespace velmoran;
 
 namespace {
 
-// Numbers from here on belong to the parts of the system that report their own new failures.
-constexpr int kFirstAddedFailureId = 1100;
-
 // The number of %s and %i conversions in `text`; -1 for a '%' that starts neither of them nor "%%".
 int conversionCount(const std::string& text)
 {
@@ -144,6 +141,34 @@ std::vector<FormatCase> formatCases()
         formatCase(msg::kWriteFailed, "/tmp/out.bin", "/tmp/out.bin", "No space left on device"),
         formatCase(msg::kReadFailed, "/tmp/in.bin", "/tmp/in.bin", "Input/output error"),
         formatCase(msg::kCarrierReplaceFailed, "Permission denied", "Permission denied"),
+        formatCase(msg::kSampleWidthUnsupported, "with 12 bits per sample", 12),
+        formatCase(msg::kCarrierUnusable, "\"/tmp/a.png\" cannot be used: bad CRC.", "/tmp/a.png", "bad CRC"),
+        formatCase(msg::kNoRoomForCarrierCopy, "in \"/tmp\" for the new copy of the carrier file (4096 bytes)", "/tmp",
+                   "4096"),
+        formatCase(msg::kWipeWriteFailed, "\"/tmp/a\" could not be overwritten (Input/output error)", "/tmp/a",
+                   "Input/output error"),
+        formatCase(msg::kWipeDeleteFailed, "\"/tmp/a\" was overwritten but could not be deleted (Busy)", "/tmp/a",
+                   "Busy"),
+        formatCase(msg::kCarrierTimesNotRestored, "of \"/tmp/a.bmp\" could not", "/tmp/a.bmp"),
+        formatCase(msg::kInvalidPngFile, "valid PNG file (bad CRC)", "bad CRC"),
+        formatCase(msg::kInvalidFlacFile, "carry data (8 channels)", "8 channels"),
+        formatCase(msg::kPngConversionFailed, "converting PNG file (out of memory)", "out of memory"),
+        formatCase(msg::kCliPasswordUnreadable, "read from \"pw.txt\".", "pw.txt"),
+        formatCase(msg::kCliPasswordTooLong, "longer than 4096 bytes", 4096),
+        formatCase(msg::kCliAnswerOverwrite, "\"out.bin\" already exists", "out.bin"),
+        formatCase(msg::kCliHeaderSizeNotANumber, "\"0x2c\" is not a number", "0x2c"),
+        formatCase(msg::kCliHeaderSizeBeyondCarrier, "from 0 to 999 (the carrier \"raw.dat\" is 1000 bytes long)",
+                   "999", "raw.dat", "1000"),
+        formatCase(msg::kUnhideNotFinished, "the file 'keep.txt' is incomplete", "keep.txt"),
+        formatCase(msg::kDetectLine, "Standard LSB tests: would be flagged", "would be flagged"),
+        formatCase(msg::kDetectLineWithDetail, "tests: suspicious (SPA 0.10)", "suspicious", "SPA 0.10"),
+        formatCase(msg::kDetectRateChange, "SPA 0.10 \u2192 1.00 in the green channel", "SPA", "0.10", "1.00", "green"),
+        formatCase(msg::kDetectRate, "SPA 0.10 in the green channel", "SPA", "0.10", "green"),
+        formatCase(msg::kDetectTextChange, "tabs or spaces 0% \u2192 100%", "0%", "100%"),
+        formatCase(msg::kDetectTextShare, "2% of the lines", "2%"),
+        formatCase(msg::kDetectReadFailed, "could not read \"a.wav\".", "a.wav"),
+        formatCase(msg::kDetectPictureBefore, "Before: lowest bits of the red channel", "red"),
+        formatCase(msg::kDetectPictureAfter, "After: lowest bits of the red channel", "red"),
     };
 }
 
@@ -158,12 +183,12 @@ TEST(StringTable, PrintfEntriesFormatWithTheirDocumentedArguments)
     }
 }
 
-TEST(StringTable, EverySystemTextWithConversionsHasAFormatCase)
+// A text whose conversions do not match the arguments its callers pass throws at run time,
+// inside whatever event handler shows it: every entry that takes arguments is formatted here.
+TEST(StringTable, EveryTextWithConversionsHasAFormatCase)
 {
     const std::vector<FormatCase> cases = formatCases();
     for (const int id : stringTableIds()) {
-        if (id >= kFirstAddedFailureId)
-            continue;
         const int conversions = conversionCount(loadString(id));
         EXPECT_GE(conversions, 0) << "entry " << id << " holds a '%' that is no %s, %i or %%";
         if (conversions == 0)
