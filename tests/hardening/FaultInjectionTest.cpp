@@ -240,6 +240,69 @@ void killRepeatedly(const std::string& carrierName, const Bytes& carrier, std::s
                 sawOld, midJob, sawNew);
 }
 
+// Stops the run the moment its temporary file beside the carrier holds bytes, and tells
+// whether the file was then still incomplete (shorter than `whole`): a run that wrote its
+// last bytes before the stop landed is not stopped mid-write.
+bool stoppedMidWrite(const std::string& folder, CliProcess& run, std::uintmax_t whole)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && ::kill(run.pid(), 0) == 0) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().filename().string().rfind("VLM", 0) != 0 || fs::file_size(entry.path(), error) == 0)
+                continue;
+            run.kill(SIGSTOP);
+            const std::uintmax_t written = fs::file_size(entry.path(), error);
+            return !error && written > 0 && written < whole;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+// Killed while the new carrier is half written: the run is stopped the moment its
+// temporary file holds bytes, the file is seen to be incomplete, and only then is the run
+// killed. The carrier is then exactly the old one and the data file is untouched. On a busy
+// machine the run may finish its file before the stop lands; such an attempt must still
+// leave the old or the whole new carrier, and the next attempt tries again.
+TEST(KilledMidRun, WhileTheNewCarrierIsHalfWritten)
+{
+    struct Case {
+        const char* carrierName;
+        Bytes carrier;
+    };
+    const Case cases[] = {
+        {"picture.bmp", convertedPicture(palettePicture(2000, 1500))},
+        {"carrier.txt", bytesOf(lines(150000))},
+    };
+    constexpr int kAttempts = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.carrierName);
+        bool landedMidWrite = false;
+        for (int attempt = 0; attempt < kAttempts && !landedMidWrite; ++attempt) {
+            Workspace w;
+            const Bytes data = mixedData(8000, 5);
+            writeFile(w.at(c.carrierName), c.carrier);
+            writeFile(w.at("data.bin"), data);
+            CliProcess run({"hide", "--wipe", "../data.bin", std::string("../") + c.carrierName, "--quiet",
+                            "--password-file", w.pw},
+                           w.options());
+            landedMidWrite = stoppedMidWrite(w.work, run, c.carrier.size());
+            run.kill(SIGKILL);
+            run.wait();
+            if (landedMidWrite) {
+                EXPECT_EQ(readFile(w.at(c.carrierName)), c.carrier);
+                EXPECT_EQ(readFile(w.at("data.bin")), data);
+            } else if (fs::exists(w.at("data.bin"))) {
+                const Bytes now = readFile(w.at(c.carrierName));
+                EXPECT_TRUE(now == c.carrier || now.size() == c.carrier.size()) << "a mixture was left";
+            }
+        }
+        EXPECT_TRUE(landedMidWrite) << "no kill landed while the new file was written in " << kAttempts
+                                    << " attempts";
+    }
+}
+
 TEST(KilledMidRun, HidingIntoATextCarrier)
 {
     killRepeatedly("carrier.txt", bytesOf(lines(12000)), 8000, {"hide", "--wipe", "../data.bin", "../carrier.txt"}, 0);
