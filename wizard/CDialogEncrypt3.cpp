@@ -31,9 +31,10 @@ CDialogEncrypt3::CDialogEncrypt3(CWizardApp& app)
 
 CDialogEncrypt3::~CDialogEncrypt3() = default;
 
-void CDialogEncrypt3::clearName()
+void CDialogEncrypt3::onRouteStart(JobSide side)
 {
-    wipeQString(name_);
+    if (side == JobSide::Hide)
+        wipeQString(name_);
 }
 
 void CDialogEncrypt3::updateData(bool save)

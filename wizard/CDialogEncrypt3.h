@@ -20,8 +20,9 @@ public:
     explicit CDialogEncrypt3(CWizardApp& app);
     ~CDialogEncrypt3() override;
 
-    // Forgets the name, so that the next activation proposes one for the current data file.
-    void clearName();
+    // The data page was shown again: the name is forgotten, so that the next activation
+    // proposes one for the data file chosen there.
+    void onRouteStart(JobSide side) override;
 
     bool onSetActive() override;
     int onWizardNext() override;

@@ -51,7 +51,7 @@ void CDialogHide1::setButtons()
 bool CDialogHide1::onSetActive()
 {
     // A name proposed for an earlier data file must not stay: the name page proposes anew.
-    app().encryptedNamePage->clearName();
+    sheet().announceRouteStart(JobSide::Hide);
     setButtons();
     return CPropertyPage::onSetActive();
 }

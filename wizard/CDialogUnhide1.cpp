@@ -72,8 +72,7 @@ void CDialogUnhide1::browse()
 int CDialogUnhide1::onWizardNext()
 {
     // Neither a restore name nor a password may carry over from an earlier file.
-    app().restoreNamePage->clearName();
-    app().unhidePasswordPage->clearPassword();
+    sheet().announceRouteStart(JobSide::Unhide);
 
     JobState& s = state();
     s.doEncrypt = true;

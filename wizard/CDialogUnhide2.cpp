@@ -21,8 +21,10 @@ CDialogUnhide2::CDialogUnhide2(CWizardApp& app)
 
 CDialogUnhide2::~CDialogUnhide2() = default;
 
-void CDialogUnhide2::clearPassword()
+void CDialogUnhide2::onRouteStart(JobSide side)
 {
+    if (side != JobSide::Unhide)
+        return;
     wipeQString(password_);
     wipeLineEdit(form_->passwordEdit);
 }

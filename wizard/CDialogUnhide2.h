@@ -21,8 +21,8 @@ public:
     explicit CDialogUnhide2(CWizardApp& app);
     ~CDialogUnhide2() override;
 
-    // Overwrites the password typed for an earlier file.
-    void clearPassword();
+    // A new file to unhide: the password typed for the earlier one is overwritten.
+    void onRouteStart(JobSide side) override;
 
     bool onSetActive() override;
     int onWizardNext() override;

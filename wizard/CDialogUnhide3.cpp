@@ -28,9 +28,10 @@ CDialogUnhide3::CDialogUnhide3(CWizardApp& app)
 
 CDialogUnhide3::~CDialogUnhide3() = default;
 
-void CDialogUnhide3::clearName()
+void CDialogUnhide3::onRouteStart(JobSide side)
 {
-    wipeQString(name_);
+    if (side == JobSide::Unhide)
+        wipeQString(name_);
 }
 
 void CDialogUnhide3::updateData(bool save)

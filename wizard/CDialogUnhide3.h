@@ -21,8 +21,9 @@ public:
     explicit CDialogUnhide3(CWizardApp& app);
     ~CDialogUnhide3() override;
 
-    // Forgets the name, so that the next activation proposes one for the current file.
-    void clearName();
+    // A new file to unhide: the name is forgotten, so that the next activation proposes one
+    // for the new file.
+    void onRouteStart(JobSide side) override;
 
     bool onSetActive() override;
     int onWizardNext() override;

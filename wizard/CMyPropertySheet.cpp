@@ -77,6 +77,12 @@ void CMyPropertySheet::addPage(CPropertyPage* page)
     stack_->addWidget(page);
 }
 
+void CMyPropertySheet::announceRouteStart(JobSide side)
+{
+    for (CPropertyPage* p : pages_)
+        p->onRouteStart(side);
+}
+
 CPropertyPage* CMyPropertySheet::page(int index) const
 {
     if (index < 0 || index >= pageCount())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -35,6 +37,9 @@ public:
     CPropertyPage* activePage() const { return page(activeIndex_); }
     // The index of the page built from dialog template `templateId`, -1 when there is none.
     int indexOfTemplate(int templateId) const;
+
+    // Tells every page that a new route through `side` begins.
+    void announceRouteStart(JobSide side);
 
     // Leaves the active page (its deactivation may refuse) and activates page `index`.
     bool setActivePage(int index);

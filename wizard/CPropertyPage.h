@@ -42,6 +42,10 @@ public:
 
     virtual void updateData(bool save);
 
+    // A new route through `side` begins (its file page was passed): a page forgets what it
+    // kept for the earlier file, such as a proposed name or a typed password.
+    virtual void onRouteStart(JobSide side) { static_cast<void>(side); }
+
     // The control that takes the keyboard when the page opens: the first control in the tab
     // order that takes input (a text field, or the chosen one of a group of choices); null
     // when the page asks for nothing.

@@ -80,26 +80,26 @@ void CWizardApp::startUp(const QStringList& arguments)
     }
 
     // The pages, in sheet order; each constructor sets its own initial field values.
-    startPage = add<CDialogMain>();
+    startPage_ = add<CDialogMain>();
     add<CDialogHide1>();
-    passwordPage = add<CDialogHide2>();
+    add<CDialogHide2>();
     add<CDialogHide3>();
     add<CDialogHide4>();
     add<CDialogHide5>();
-    hideProgressPage = add<CDialogHideDoing>();
+    hideProgressPage_ = add<CDialogHideDoing>();
     add<CDialogHide6>();
     add<CDialogUnhide1>();
-    unhidePasswordPage = add<CDialogUnhide2>();
-    restoreNamePage = add<CDialogUnhide3>();
+    add<CDialogUnhide2>();
+    add<CDialogUnhide3>();
     add<CDialogUnhide4>();
     add<CDialogUnhide5>();
-    unhideProgressPage = add<CDialogUnhideDoing>();
+    unhideProgressPage_ = add<CDialogUnhideDoing>();
     add<CDialogUnhide6>();
-    encryptedNamePage = add<CDialogEncrypt3>();
+    add<CDialogEncrypt3>();
 
     startIndex_ = page::kMain;
     if (unhideFile) {
-        startPage->setChoice(CDialogMain::kUnhide);
+        startPage_->setChoice(CDialogMain::kUnhide);
         startIndex_ = page::kUnhide1;
     }
 
@@ -132,13 +132,9 @@ void CWizardApp::destroyPages()
 {
     pages_.clear();
     sheet_.reset();
-    hideProgressPage = nullptr;
-    unhideProgressPage = nullptr;
-    passwordPage = nullptr;
-    unhidePasswordPage = nullptr;
-    restoreNamePage = nullptr;
-    startPage = nullptr;
-    encryptedNamePage = nullptr;
+    hideProgressPage_ = nullptr;
+    unhideProgressPage_ = nullptr;
+    startPage_ = nullptr;
 }
 
 QWidget* CWizardApp::activeWindowOrSheet()
@@ -151,8 +147,8 @@ QWidget* CWizardApp::activeWindowOrSheet()
 JobStepsView* CWizardApp::progressView(JobSide side)
 {
     if (side == JobSide::Hide)
-        return hideProgressPage;
-    return unhideProgressPage;
+        return hideProgressPage_;
+    return unhideProgressPage_;
 }
 
 int CWizardApp::progressPageIndex(JobSide side) const

@@ -16,12 +16,8 @@ class QWidget;
 
 namespace velmoran {
 
-class CDialogEncrypt3;
-class CDialogHide2;
 class CDialogHideDoing;
 class CDialogMain;
-class CDialogUnhide2;
-class CDialogUnhide3;
 class CDialogUnhideDoing;
 class CMyPropertySheet;
 class CPropertyPage;
@@ -84,17 +80,13 @@ public:
     void showHelp(const QString& topic);
     HelpWindow* helpWindow() const { return help_.get(); }
 
-    // Links to the pages that other pages and the job sequences reach.
-    CDialogHideDoing* hideProgressPage = nullptr;
-    CDialogUnhideDoing* unhideProgressPage = nullptr;
-    CDialogHide2* passwordPage = nullptr;
-    CDialogUnhide2* unhidePasswordPage = nullptr;
-    CDialogUnhide3* restoreNamePage = nullptr;
-    CDialogMain* startPage = nullptr;
-    CDialogEncrypt3* encryptedNamePage = nullptr;
-
 private:
     template <typename Page> Page* add();
+
+    // The pages that start-up and the job sequences reach; pages never reach each other.
+    CDialogHideDoing* hideProgressPage_ = nullptr;
+    CDialogUnhideDoing* unhideProgressPage_ = nullptr;
+    CDialogMain* startPage_ = nullptr;
 
     JobState state_;
     std::unique_ptr<ModalSeam> modal_;

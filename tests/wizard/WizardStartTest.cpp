@@ -43,7 +43,7 @@ TEST_P(CommandLineTest, AFileLandsOnTheUnhidePage)
     EXPECT_EQ(app().startIndex(), page::kUnhide1);
     EXPECT_EQ(active(), page::kUnhide1);
     EXPECT_EQ(state().carrierPath, GetParam().carrierPath);
-    EXPECT_EQ(app().startPage->choice(), CDialogMain::kUnhide);
+    EXPECT_EQ(static_cast<CDialogMain*>(app().sheet().page(page::kMain))->choice(), CDialogMain::kUnhide);
     back();
     ASSERT_EQ(active(), page::kMain);
     EXPECT_TRUE(control<QRadioButton>("unhideRadio")->isChecked());
