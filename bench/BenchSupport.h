@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services.h"
+#include "QuietServices.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,32 +9,9 @@
 
 namespace bench {
 
-// A user interface that shows nothing: the jobs' messages are collected so that a
-// failed run is noticed, progress and pumps cost nothing.
-class QuietServices : public velmoran::Services {
-public:
-    std::vector<int> shown;
-    void showMessage(int id, const std::string&, velmoran::MessageStyle) override { shown.push_back(id); }
-    bool askYesNo(int id, const std::string&, velmoran::MessageStyle) override
-    {
-        shown.push_back(id);
-        return false;
-    }
-    velmoran::Answer askYesNoCancel(int id, const std::string&, velmoran::MessageStyle) override
-    {
-        shown.push_back(id);
-        return velmoran::Answer::Cancel;
-    }
-    void setProgress(int, std::uint64_t) override {}
-    void pumpMessages() override {}
-    void setWaitCursor(bool) override {}
-    void showPleaseWait(const std::string&) override {}
-    void hidePleaseWait() override {}
-    void setStepLabel(int) override {}
-    void beginJobSteps(velmoran::JobSide) override {}
-    void setStepState(velmoran::JobStep, velmoran::StepState) override {}
-    void finishJobSteps() override {}
-};
+// A user interface that shows nothing: the jobs' messages are collected so that a failed
+// run is noticed, progress and pumps cost nothing.
+using QuietServices = velmoran::test::QuietServices;
 
 // Seconds of the fastest of `runs` calls of `work`; `prepare` runs untimed before each.
 template <typename Prepare, typename Work>

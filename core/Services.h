@@ -41,7 +41,9 @@ enum class StepState {
 // Everything below the front ends asks of a user interface. The wizard maps it to
 // Qt, the command-line tool to the terminal, the tests to a recorder. Every message
 // carries its string-table number beside its text, so a front end or a test can tell
-// messages apart without comparing texts.
+// messages apart without comparing texts. Messages and questions must be answered by
+// every implementation; the rest shows work going on and does nothing unless overridden,
+// as in a harness that runs jobs without anyone watching.
 class Services {
 public:
     virtual ~Services() = default;
@@ -51,15 +53,15 @@ public:
     virtual Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) = 0;
 
     // A job's progress: percent 0..100, and the bytes it has processed so far (for a rate).
-    virtual void setProgress(int percent, std::uint64_t bytesDone) = 0;
+    virtual void setProgress(int percent, std::uint64_t bytesDone) { static_cast<void>(percent), static_cast<void>(bytesDone); }
 
     // Lets the user interface repaint between pieces of long work; a no-op where nothing waits.
-    virtual void pumpMessages() = 0;
-    virtual void setWaitCursor(bool on) = 0;
+    virtual void pumpMessages() {}
+    virtual void setWaitCursor(bool on) { static_cast<void>(on); }
 
     // The "Please wait" box: shows one line and blocks input to the window until hidden.
-    virtual void showPleaseWait(const std::string& text) = 0;
-    virtual void hidePleaseWait() = 0;
+    virtual void showPleaseWait(const std::string& text) { static_cast<void>(text); }
+    virtual void hidePleaseWait() {}
 
     // The progress pages. A job sequence calls, in this order: setStepLabel with the text
     // of the job line; beginJobSteps, which makes that side's progress page the current
@@ -68,10 +70,10 @@ public:
     // page, then Running and back to Idle around each step that runs); finishJobSteps,
     // which shows "Finished." and leaves Next as the only button, cancelling still refused.
     // setProgress moves the page's bar in between.
-    virtual void setStepLabel(int messageId) = 0;
-    virtual void beginJobSteps(JobSide side) = 0;
-    virtual void setStepState(JobStep step, StepState state) = 0;
-    virtual void finishJobSteps() = 0;
+    virtual void setStepLabel(int messageId) { static_cast<void>(messageId); }
+    virtual void beginJobSteps(JobSide side) { static_cast<void>(side); }
+    virtual void setStepState(JobStep step, StepState state) { static_cast<void>(step), static_cast<void>(state); }
+    virtual void finishJobSteps() {}
 };
 
 // Shows the wait cursor for the lifetime of the object.

@@ -79,9 +79,9 @@ void requireSafeName(const std::string& name)
 void requireUnhideOutcome(bool restored, const QuietServices& ui, const std::string& outPath, std::int64_t recordedSize)
 {
     if (restored)
-        require(ui.messages == 0 && fileLength(outPath) == recordedSize, "a restore reported as done is complete");
+        require(ui.shown.empty() && fileLength(outPath) == recordedSize, "a restore reported as done is complete");
     else
-        require(ui.messages == 1, "a failed restore says why, once");
+        require(ui.shown.size() == 1, "a failed restore says why, once");
 }
 
 void require(bool holds, const char* what)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services.h"
+#include "QuietServices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,31 +38,10 @@ class QuietServices;
 void requireUnhideOutcome(bool restored, const QuietServices& ui, const std::string& outPath,
                           std::int64_t recordedSize);
 
-// Services that show nothing and answer No, counting the messages a job reports.
-class QuietServices : public Services {
+// Quiet services that also hold every job to its promise of progress within 0..100.
+class QuietServices : public test::QuietServices {
 public:
-    int messages = 0;
-
-    void showMessage(int, const std::string&, MessageStyle) override { ++messages; }
-    bool askYesNo(int, const std::string&, MessageStyle) override
-    {
-        ++messages;
-        return false;
-    }
-    Answer askYesNoCancel(int, const std::string&, MessageStyle) override
-    {
-        ++messages;
-        return Answer::Cancel;
-    }
     void setProgress(int percent, std::uint64_t) override { require(percent >= 0 && percent <= 100, "progress"); }
-    void pumpMessages() override {}
-    void setWaitCursor(bool) override {}
-    void showPleaseWait(const std::string&) override {}
-    void hidePleaseWait() override {}
-    void setStepLabel(int) override {}
-    void beginJobSteps(JobSide) override {}
-    void setStepState(JobStep, StepState) override {}
-    void finishJobSteps() override {}
 };
 
 } // namespace velmoran::fuzz

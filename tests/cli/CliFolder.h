@@ -1,6 +1,7 @@
 #pragma once
 
-#include "CliRunner.h"
+#include "CliProcess.h"
+#include "StringTable.h"
 #include "TempDir.h"
 
 #include <cstdint>
@@ -23,10 +24,22 @@ struct CliFolder {
     }
 
     std::string file(const std::string& name) const { return dir.file(name); }
-    CliResult run(const std::vector<std::string>& args) const { return runCli(dir.path().string(), args); }
+    CliResult run(const std::vector<std::string>& args) const { return runCli(args, in()); }
+    // How velmoran-cli runs here: in this folder, with `input` as its standard input.
+    CliOptions in(std::string input = {}) const
+    {
+        CliOptions options;
+        options.cwd = dir.path().string();
+        options.stdinText = std::move(input);
+        return options;
+    }
 };
 
-// True when standard error holds the text of message `id`.
-bool saidMessage(const CliResult& result, int id);
+// True when standard error holds the text of message `id`, as the tool reports it.
+inline bool saidMessage(const CliResult& result, int id)
+{
+    const std::string text = loadString(id);
+    return !text.empty() && result.err.find("velmoran-cli: " + text) != std::string::npos;
+}
 
 } // namespace velmoran::test

@@ -87,7 +87,10 @@ TEST_P(CliRoundTrip, HideThenUnhide)
     std::vector<std::string> unhide = {"unhide", carrier};
     for (const std::string& option : c.unhideOptions)
         unhide.push_back(option == "password" ? folder.passwordFile : option);
-    const CliResult restored = runCli(CliRun{unhide, out.path().string(), "some other password\n", 60});
+    CliOptions elsewhere;
+    elsewhere.cwd = out.path().string();
+    elsewhere.stdinText = "some other password\n";
+    const CliResult restored = runCli(unhide, elsewhere);
     ASSERT_EQ(restored.exitStatus, 0) << restored.err;
     EXPECT_EQ(readFile(out.file("secret.doc")), folder.dataBytes);
 }
@@ -106,10 +109,8 @@ TEST(CliRoundTrip, EncryptThenUnhideTheVef)
     ASSERT_GE(bytes.size(), 24u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 22), std::string("VelmoranEncryptedFile\0", 22));
 
-    const CliResult restored = runCli(CliRun{{"unhide", "secret.doc.vef", "-o", "back.doc", "--password-stdin"},
-                                             folder.dir.path().string(),
-                                             "correct horse\n",
-                                             60});
+    const CliResult restored =
+        runCli({"unhide", "secret.doc.vef", "-o", "back.doc", "--password-stdin"}, folder.in("correct horse\n"));
     ASSERT_EQ(restored.exitStatus, 0) << restored.err;
     EXPECT_EQ(readFile(folder.file("back.doc")), folder.dataBytes);
 

@@ -87,7 +87,9 @@ TEST(Cli, FifoIsRefusedAtOnce)
     };
     for (const Case& c : cases) {
         // A writer never comes: an open that waited for one would run into the timeout.
-        const CliResult result = runCli(CliRun{c.args, f.dir.path().string(), "", 20});
+        CliOptions options = f.in();
+        options.timeoutSeconds = 20;
+        const CliResult result = runCli(c.args, options);
         EXPECT_FALSE(result.timedOut) << c.args[0];
         EXPECT_EQ(result.exitStatus, 1) << c.args[0] << result.err;
         EXPECT_TRUE(saidMessage(result, c.message)) << result.err;
@@ -255,13 +257,12 @@ TEST(Cli, PasswordRulesAndSources)
     // The first line without its line break, CR LF included, is the password.
     writeFile(f.file("crlf"), std::string("correct horse\r\nsecond line\r\n"));
     ASSERT_EQ(f.run({"hide", "secret.doc", "photo.bmp", "--password-file", "crlf"}).exitStatus, 0);
-    const CliResult restored = runCli(CliRun{
-        {"unhide", "photo.bmp", "-o", "back.doc", "--password-stdin"}, f.dir.path().string(), "correct horse", 60});
+    const CliResult restored =
+        runCli({"unhide", "photo.bmp", "-o", "back.doc", "--password-stdin"}, f.in("correct horse"));
     EXPECT_EQ(restored.exitStatus, 0) << restored.err;
     EXPECT_EQ(readFile(f.file("back.doc")), f.dataBytes);
 
-    const CliResult empty =
-        runCli(CliRun{{"unhide", "photo.bmp", "-o", "again.doc", "--password-stdin"}, f.dir.path().string(), "\n", 60});
+    const CliResult empty = runCli({"unhide", "photo.bmp", "-o", "again.doc", "--password-stdin"}, f.in("\n"));
     EXPECT_EQ(empty.exitStatus, 1);
     EXPECT_TRUE(saidMessage(empty, msg::kPasswordEmpty)) << empty.err;
 }
@@ -329,8 +330,7 @@ TEST(Cli, InfoJson)
         nlohmann::json::parse(f.run({"info", "blob.dat", "--json", "--bits", "16", "--header", "100"}).out);
     EXPECT_EQ(measured["capacity"], (60000 - 100) / 16);
 
-    const CliResult wrong = runCli(
-        CliRun{{"info", "photo.bmp", "--json", "--password-stdin"}, f.dir.path().string(), "wrong password\n", 60});
+    const CliResult wrong = runCli({"info", "photo.bmp", "--json", "--password-stdin"}, f.in("wrong password\n"));
     EXPECT_EQ(wrong.exitStatus, 1);
     EXPECT_EQ(wrong.out, "");
     EXPECT_TRUE(saidMessage(wrong, msg::kWrongPassword)) << wrong.err;
@@ -346,14 +346,14 @@ TEST(Cli, HelpDescribesEveryOption)
         {"unhide", {"--output", "--wipe", "--force", "--bits", "--header", "--password-file", "--password-stdin"}},
         {"info", {"--data", "--json", "--bits", "--header", "--password-file", "--password-stdin"}},
     };
-    TempDir dir;
+    const CliFolder f;
     for (const auto& [command, options] : commands) {
-        const CliResult result = runCli(dir.path().string(), {command, "--help"});
+        const CliResult result = f.run({command, "--help"});
         EXPECT_EQ(result.exitStatus, 0);
         for (const char* option : options)
             EXPECT_NE(result.out.find(option), std::string::npos) << command << " " << option;
     }
-    const CliResult top = runCli(dir.path().string(), {"--help"});
+    const CliResult top = f.run({"--help"});
     EXPECT_EQ(top.exitStatus, 0);
     for (const char* command : {"hide", "encrypt", "unhide", "info"})
         EXPECT_NE(top.out.find(command), std::string::npos);

@@ -1,6 +1,7 @@
 // Proves that the hide jobs report every failure, return 0 so that nothing gets wiped,
 // and never lose the carrier: short carriers, full disks, changed or oversized data
 // files, unopenable files, and text carriers behind links.
+#include "ChildProcess.h"
 #include "EngineHarness.h"
 #include "HeldFile.h"
 #include "HideJobs.h"
@@ -31,18 +32,9 @@ const Carrier kText{CarrierKind::Text, 0, 0};
 // Runs `check` in a child process whose files may not grow beyond `limit` bytes, as on
 // a full disk; the child's write then fails with EFBIG instead of being killed.
 template <typename Check>
-bool inChildWithFileLimit(rlim_t limit, Check check)
+bool inChildWithFileLimit(std::uintmax_t limit, Check check)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit rl{limit, limit};
-        setrlimit(RLIMIT_FSIZE, &rl);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return runWithFileSizeLimit(static_cast<long>(limit), [&] { return check() ? 0 : 1; }) == 0;
 }
 
 bool noTempFilesIn(const fs::path& folder)

@@ -87,7 +87,7 @@ void expectCleanFailure(const CliResult& r, const std::vector<int>& messages)
 {
     ASSERT_FALSE(r.timedOut) << "the tool hung";
     ASSERT_EQ(r.signal, 0) << r.err;
-    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err; // UBSan also exits with 1
     bool shown = messages.empty() && r.err.rfind("velmoran-cli: ", 0) != std::string::npos;
@@ -204,7 +204,7 @@ void killRepeatedly(const std::string& carrierName, const Bytes& carrier, std::s
     const auto start = std::chrono::steady_clock::now();
     const CliResult reference = runCli(all, w.options());
     const auto length = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(reference.status, expectedStatus) << reference.err;
+    ASSERT_EQ(reference.exitStatus, expectedStatus) << reference.err;
     const Bytes newCarrier = readFile(w.at(carrierName));
     ASSERT_NE(newCarrier, carrier);
 
@@ -475,12 +475,12 @@ TEST(SymbolicLink, TextCarrierBehindALinkIsReplacedAndTheLinkStays)
     fs::create_symlink("letter.txt", w.at("carrier.txt"));
     const CliResult r =
         runCli({"hide", "--quiet", "--password-file", w.pw, "../data.bin", "../carrier.txt"}, w.options());
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(w.at("carrier.txt")));
     EXPECT_NE(readFile(w.at("letter.txt")), bytesOf(lines(3000)));
     const CliResult back =
         runCli({"unhide", "--quiet", "--password-file", w.pw, "../carrier.txt", "-o", "out"}, w.options());
-    ASSERT_EQ(back.status, 0) << back.err;
+    ASSERT_EQ(back.exitStatus, 0) << back.err;
     EXPECT_EQ(readFile(w.at("run/out")), mixedData(2000));
 }
 
@@ -534,7 +534,7 @@ TEST_P(UnwritableFolder, IsReportedAndTheCarrierStays)
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--quiet", "--password-file", w.pw});
     const CliResult r = runCli(args, options);
-    if (r.status == 126 || r.status == 127)
+    if (r.exitStatus == 126 || r.exitStatus == 127)
         GTEST_SKIP() << "velmoran-cli cannot run as nobody here (no permission to switch user or to reach the binary)";
     expectCleanFailure(r, {c.message});
     EXPECT_EQ(changedPaths(before, snapshotOf(w.work)), std::vector<std::string>{});

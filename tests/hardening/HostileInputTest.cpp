@@ -237,7 +237,7 @@ TEST_P(HostileSource, RefusedClearlyOrRestoredInItsOwnFolder)
     ASSERT_EQ(r.signal, 0) << r.err;
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
-    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.exitStatus, c.status) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a recorded name reached the terminal";
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "a recorded name reached the terminal";
     if (c.status != 0) {
@@ -323,7 +323,7 @@ TEST_P(LyingPictureHeader, ConversionIsRefusedAndNothingChanges)
         {"hide", "--convert", "--quiet", "--password-file", dir.file("pw"), "../data.txt", "../picture.bmp"}, options);
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.signal, 0) << r.err;
-    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
     EXPECT_TRUE(showsMessage(r.err, GetParam().message)) << r.err;
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
@@ -381,7 +381,7 @@ TEST(HugeLine, InsideTheFrameOfATextCarrierIsReadInBoundedMemory)
 
     const CliResult r = t.run({"unhide", "../carrier.txt"});
     ASSERT_EQ(r.signal, 0) << r.err;
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(readFile(t.work + "/run/data.bin"), data);
 }
 
@@ -398,7 +398,7 @@ TEST(HugeLine, BehindTheFrameIsCopiedInBoundedMemory)
 
     CliResult r = t.run({"hide", "--touch", "../data.txt", "../carrier.txt"});
     ASSERT_EQ(r.signal, 0) << r.err;
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
     // The frame added 8 characters to each of its lines; the huge line and the lines after
     // it are kept byte for byte.
     const auto grown = std::filesystem::file_size(t.work + "/carrier.txt") - text.size() - kHugeLine;
@@ -410,7 +410,7 @@ TEST(HugeLine, BehindTheFrameIsCopiedInBoundedMemory)
     in.read(end.data(), static_cast<std::streamsize>(end.size()));
     EXPECT_EQ(end, tail);
     r = t.run({"unhide", "../carrier.txt", "-o", "restored.txt"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(readFile(t.work + "/run/restored.txt"), bytesOf("hidden in front of a huge line"));
 }
 
@@ -437,7 +437,7 @@ TEST(FourGibibytes, DataFileIsRefusedBeforeAnythingIsWritten)
         std::vector<std::string> all = args;
         all.insert(all.end(), {"--quiet", "--password-file", dir.file("pw")});
         const CliResult r = runCli(all, options);
-        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.exitStatus, 1) << r.err;
         EXPECT_TRUE(showsMessage(r.err, msg::kDataFileTooLarge)) << r.err;
     }
     EXPECT_EQ(changedPaths(before, snapshotOf(work)), std::vector<std::string>{});

@@ -72,7 +72,7 @@ protected:
         options.cwd = dir.path().string();
         options.timeoutSeconds = 1800;
         const CliResult r = runCli(args, options);
-        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
         return r.peakMemoryKb;
     }
 

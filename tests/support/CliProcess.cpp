@@ -1,5 +1,6 @@
 #include "CliProcess.h"
 
+#include "ChildProcess.h"
 #include "StringTable.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <grp.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,8 +20,6 @@ extern char** environ;
 
 namespace velmoran::test {
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -95,22 +93,16 @@ std::vector<std::string> environmentFor(const CliOptions& options)
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
-    if (options.fileSizeLimit > 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(126);
-    }
+    if (options.fileSizeLimit > 0 && !limitFileSize(static_cast<long>(options.fileSizeLimit)))
+        ::_exit(126);
     if (!kAddressSanitizer) {
         const auto bytes = static_cast<rlim_t>(options.memoryLimitMb) * 1024 * 1024;
         const rlimit limit{bytes, bytes};
         if (::setrlimit(RLIMIT_AS, &limit) != 0)
             ::_exit(126);
     }
-    if (options.unprivileged && ::geteuid() == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(126);
-    }
+    if (options.unprivileged && !becomeUnprivileged())
+        ::_exit(126);
     ::execve(argv[0], argv, envp);
     ::_exit(127);
 }
@@ -200,7 +192,7 @@ CliResult CliProcess::wait()
     waited_ = true;
     result.peakMemoryKb = peak;
     if (WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
+        result.exitStatus = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     result.out = contentOf(out_);

@@ -26,27 +26,28 @@ int runInChild(const std::function<bool()>& setup, const std::function<int()>& w
 
 } // namespace
 
+bool becomeUnprivileged()
+{
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+bool limitFileSize(long maxFileSize)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(maxFileSize), static_cast<rlim_t>(maxFileSize)};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 int runUnprivileged(const std::function<int()>& work)
 {
-    return runInChild(
-        [] {
-            if (geteuid() != 0)
-                return true;
-            return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
-        },
-        work);
+    return runInChild(becomeUnprivileged, work);
 }
 
 int runWithFileSizeLimit(long maxFileSize, const std::function<int()>& work)
 {
-    return runInChild(
-        [maxFileSize] {
-            // Without this the process would be killed instead of seeing the write fail.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(maxFileSize), static_cast<rlim_t>(maxFileSize)};
-            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        },
-        work);
+    return runInChild([maxFileSize] { return limitFileSize(maxFileSize); }, work);
 }
 
 } // namespace velmoran::test

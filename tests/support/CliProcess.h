@@ -19,7 +19,7 @@ struct CliOptions {
 };
 
 struct CliResult {
-    int status = -1; // the exit status; -1 when it did not exit
+    int exitStatus = -1; // -1 when it did not exit by itself
     int signal = 0;  // the signal that ended it, if one did
     bool timedOut = false;
     long peakMemoryKb = 0; // the child's peak resident memory, as sampled while it ran
