@@ -210,6 +210,7 @@ Spng newEncoder(std::FILE* out, const spng_ihdr& ihdr)
         return ctx;
     spng_set_png_stream(ctx.get(), writeStream, out);
     spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, kPngCompressionLevel);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_STRATEGY, kPngCompressionStrategy);
     spng_ihdr copy = ihdr;
     copy.interlace_method = SPNG_INTERLACE_NONE;
     if (spng_set_ihdr(ctx.get(), &copy) != 0)

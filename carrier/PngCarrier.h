@@ -2,6 +2,8 @@
 
 #include "SampleStream.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -12,11 +14,14 @@ struct spng_ctx;
 
 namespace velmoran {
 
-// The zlib level new pictures are written with. At the default level 6 a picture whose
-// lowest bits carry data compresses about half again as slowly as the original, as the
-// matcher searches long for matches the noisy bits break; from level 3 on down it does not,
-// and the file grows by a few percent only.
+// How new pictures are compressed. Once a picture carries, the lowest bit of every colour
+// sample is noise (the filler reaches the last sample), so the longer matches zlib's string
+// search looks for are broken every few bytes: at level 3 and above the search makes the
+// rewrite about half again as slow as the original's, and at level 1 the file grows by 6%
+// more. Run-length matching after the row filters makes a file no larger than level 3 does on
+// such a picture, in about the time a plain copy takes. (The level matters only as non-zero.)
 inline constexpr int kPngCompressionLevel = 3;
+inline constexpr int kPngCompressionStrategy = Z_RLE;
 
 // What a PNG header says about the picture's samples.
 struct PngGeometry {
