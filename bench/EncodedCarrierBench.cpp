@@ -40,19 +40,6 @@ constexpr std::uint32_t kPictureHeight = 3000; // 12 megapixels
 constexpr std::uint32_t kSampleRate = 44100;
 constexpr unsigned kFlacBlock = 4096;
 
-struct Scratch {
-    fs::path dir;
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmoran-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::exit(1);
-        dir = pattern;
-    }
-    ~Scratch() { fs::remove_all(dir); }
-    std::string file(const char* name) const { return (dir / name).string(); }
-};
-
 void check(bool ok, const char* what)
 {
     if (!ok) {
@@ -290,19 +277,6 @@ bool report(const char* what, const Comparison& c, const std::string& original, 
     return wall <= kTargetRatio;
 }
 
-long peakOf(const std::string& args)
-{
-    const std::string command = fs::read_symlink("/proc/self/exe").string() + " " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    long kb = -1;
-    if (pipe != nullptr) {
-        if (std::fscanf(pipe, "%ld", &kb) != 1)
-            kb = -1;
-        pclose(pipe);
-    }
-    return kb;
-}
-
 } // namespace
 
 // Runs one hide in this fresh process: `png HEIGHT` or `flac SECONDS`, and prints the peak
@@ -311,7 +285,7 @@ int measureEncodedCarrier(int argc, char** argv)
 {
     if (argc < 4)
         return 1;
-    const Scratch s;
+    const bench::Scratch s;
     const std::string data = s.file("data.bin");
     bench::writeMixedFile(data, 1 << 20, 4);
     const std::string kind = argv[2];
@@ -321,17 +295,13 @@ int measureEncodedCarrier(int argc, char** argv)
         writePicture(carrier, amount);
     else
         writeSound(carrier, amount);
-    const bool ok = hide(data, carrier);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", ok ? usage.ru_maxrss : -1L);
-    return ok ? 0 : 1;
+    return bench::printPeakMemory(hide(data, carrier));
 }
 
 bool runEncodedCarrierBenchmarks(bool quick)
 {
     const int runs = quick ? 1 : 5;
-    const Scratch s;
+    const bench::Scratch s;
     bool within = true;
     const std::string payload = s.file("payload.bin");
     bench::writeMixedFile(payload, 1 << 20, 1);
@@ -364,7 +334,7 @@ bool runEncodedCarrierBenchmarks(bool quick)
         {"hide 1 MB in a 2 / 8 minute FLAC", "--measure-encoded flac 120", "--measure-encoded flac 480"},
     };
     for (const Pair& p : pairs) {
-        const long a = peakOf(p.small), b = peakOf(p.large);
+        const long a = bench::peakMemoryOf(p.small), b = bench::peakMemoryOf(p.large);
         const bool close = a > 0 && b > 0 && std::labs(b - a) <= 2048;
         within = within && close;
         std::printf("%-44s %7ld KB   %7ld KB   %s\n", p.what, a, b, close ? "ok" : "NOT WITHIN 2 MB");
