@@ -66,8 +66,8 @@ class PngRowDecoder {
 public:
     bool open(const std::string& path, std::string& error);
     // The next row in stored layout (16-bit samples big-endian); null at the end or on a
-    // failure (then `error` says why).
-    const std::uint8_t* nextRow(std::string& error);
+    // failure (then `error` says why). The row is the caller's to change until the next call.
+    std::uint8_t* nextRow(std::string& error);
     // Reads the chunks after the image and the end chunk, checking them.
     bool finish(std::string& error);
     const PngGeometry& geometry() const { return geometry_; }
@@ -125,7 +125,6 @@ private:
 
     detail::PngRowDecoder decoder_;
     detail::Spng encoder_;
-    std::vector<std::uint8_t> row_;
     std::vector<std::uint8_t> bits_;
     std::uint32_t rowsDone_ = 0;
     std::unique_ptr<detail::PngChunkLists> chunks_;
