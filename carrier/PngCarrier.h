@@ -17,9 +17,12 @@ namespace velmoran {
 // How new pictures are compressed. Once a picture carries, the lowest bit of every colour
 // sample is noise (the filler reaches the last sample), so the longer matches zlib's string
 // search looks for are broken every few bytes: at level 3 and above the search makes the
-// rewrite about half again as slow as the original's, and at level 1 the file grows by 6%
-// more. Run-length matching after the row filters makes a file no larger than level 3 does on
-// such a picture, in about the time a plain copy takes. (The level matters only as non-zero.)
+// rewrite about half again as slow as decoding and encoding the unchanged picture, and at
+// level 1 the file comes out 5% larger than at level 3. Run-length matching after the row
+// filters gives such a picture a file no larger than level 3 does (on a dozen photographs
+// 5% smaller, as small as at level 6; 17.3 against 17.5 MB for a smooth 12-megapixel
+// picture), and takes little longer than the unchanged picture's decoding and encoding the
+// same way. (The level matters only as non-zero.)
 inline constexpr int kPngCompressionLevel = 3;
 inline constexpr int kPngCompressionStrategy = Z_RLE;
 
