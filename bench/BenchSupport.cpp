@@ -1,9 +1,51 @@
 #include "BenchSupport.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
 namespace bench {
+
+namespace fs = std::filesystem;
+
+Scratch::Scratch()
+{
+    std::string pattern = (fs::temp_directory_path() / "velmoran-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a scratch folder");
+    dir_ = pattern;
+}
+
+Scratch::~Scratch()
+{
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+}
+
+long peakMemoryOf(const std::string& arguments)
+{
+    const std::string command = fs::read_symlink("/proc/self/exe").string() + " " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    long kb = -1;
+    if (pipe != nullptr) {
+        if (std::fscanf(pipe, "%ld", &kb) != 1)
+            kb = -1;
+        pclose(pipe);
+    }
+    return kb;
+}
+
+int printPeakMemory(bool ok)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", ok ? usage.ru_maxrss : -1L);
+    return ok ? 0 : 1;
+}
 
 void writeMixedFile(const std::string& path, std::uint64_t size, std::uint32_t seed)
 {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,7 @@ namespace bench {
 using QuietServices = velmoran::test::QuietServices;
 
 // Seconds of the fastest of `runs` calls of `work`; `prepare` runs untimed before each.
-template <typename Prepare, typename Work>
-double fastest(int runs, Prepare prepare, Work work)
+template <typename Prepare, typename Work> double fastest(int runs, Prepare prepare, Work work)
 {
     double best = 1e30;
     for (int k = 0; k < runs; ++k) {
@@ -27,6 +27,27 @@ double fastest(int runs, Prepare prepare, Work work)
     }
     return best;
 }
+
+// A fresh folder under the system's temporary folder for the files a benchmark works on,
+// removed with everything in it.
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::string file(const char* name) const { return (dir_ / name).string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Peak memory in KB of one job, run by this benchmark in a fresh process with `arguments`
+// so that one job's peak does not hide another's; -1 when the job failed.
+long peakMemoryOf(const std::string& arguments);
+// What the fresh process prints for peakMemoryOf: its peak memory, or -1 when `ok` is false.
+// Returns its exit status.
+int printPeakMemory(bool ok);
 
 // Files the benchmarks work on.
 void writeMixedFile(const std::string& path, std::uint64_t size, std::uint32_t seed);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,19 +39,6 @@ constexpr std::uint32_t kPictureWidth = 4000;
 constexpr std::uint32_t kPictureHeight = 3000; // 12 megapixels
 constexpr std::uint32_t kSampleRate = 44100;
 constexpr unsigned kFlacBlock = 4096;
-
-struct Scratch {
-    fs::path dir;
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmoran-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::exit(1);
-        dir = pattern;
-    }
-    ~Scratch() { fs::remove_all(dir); }
-    std::string file(const char* name) const { return (dir / name).string(); }
-};
 
 void check(bool ok, const char* what)
 {
@@ -109,7 +97,9 @@ void writeSound(const std::string& path, std::uint32_t seconds)
             const double t = static_cast<double>(done + k) / kSampleRate;
             noise = noise * 1103515245u + 12345u;
             const int jitter = static_cast<int>((noise >> 20) & 63u) - 32;
-            left[k] = static_cast<FLAC__int32>(9000 * std::sin(2 * M_PI * 220 * t) + 3000 * std::sin(2 * M_PI * 1375 * t)) + jitter;
+            left[k] =
+                static_cast<FLAC__int32>(9000 * std::sin(2 * M_PI * 220 * t) + 3000 * std::sin(2 * M_PI * 1375 * t)) +
+                jitter;
             right[k] = static_cast<FLAC__int32>(8000 * std::sin(2 * M_PI * 330 * t + 1)) + jitter / 2;
         }
         check(FLAC__stream_encoder_process(encoder, channels, n), "sound block");
@@ -129,6 +119,7 @@ void pictureFloor(const std::string& in, const std::string& out)
     spng_set_png_file(dec, src);
     spng_set_png_file(enc, dst);
     spng_set_option(enc, SPNG_IMG_COMPRESSION_LEVEL, kPngCompressionLevel);
+    spng_set_option(enc, SPNG_IMG_COMPRESSION_STRATEGY, kPngCompressionStrategy);
     spng_ihdr ihdr{};
     spng_get_ihdr(dec, &ihdr);
     spng_set_ihdr(enc, &ihdr);
@@ -221,57 +212,69 @@ bool hide(const std::string& data, const std::string& carrier)
     return hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) == JobResult::Done;
 }
 
-// The fastest of `runs` calls by wall clock and, separately, by processor time (user and
+// The fastest of several runs by wall clock and, separately, by processor time (user and
 // system) of this process: on a machine shared with other work the wall clock mostly
 // measures the others, while the processor time still measures the job's own work.
 struct Times {
     double wall = 1e30;
     double cpu = 1e30;
+
+    template <typename Work> void add(Work work)
+    {
+        const double cpuStart = processorSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - wallStart;
+        wall = std::min(wall, took.count());
+        cpu = std::min(cpu, processorSeconds() - cpuStart);
+    }
+
+    static double processorSeconds()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
 };
 
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+struct Comparison {
+    Times job;
+    Times copy;
+};
 
-template <typename Prepare, typename Work>
-Times fastestTimes(int runs, Prepare prepare, Work work)
+// Runs the job and its floor in turn, `runs` times each, so that both see the same load and
+// the same warm cache; `prepare` gives the job a fresh copy of the carrier before each run.
+template <typename Prepare, typename Job, typename Floor>
+Comparison compare(int runs, Prepare prepare, Job job, Floor floor)
 {
-    Times best;
+    Comparison c;
     for (int k = 0; k < runs; ++k) {
         prepare();
-        const double cpuStart = processorSeconds();
-        const double wall = bench::fastest(1, [] {}, work);
-        best.cpu = std::min(best.cpu, processorSeconds() - cpuStart);
-        best.wall = std::min(best.wall, wall);
+        c.job.add(job);
+        c.copy.add(floor);
     }
-    return best;
+    return c;
 }
 
-bool report(const char* what, const Times& job, const Times& floorTimes)
+double megabytes(const std::string& path)
 {
-    const double wall = job.wall / floorTimes.wall, cpu = job.cpu / floorTimes.cpu;
-    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", what, job.wall * 1e3, floorTimes.wall * 1e3,
-                wall, wall > kTargetRatio ? "  (above 1.3)" : "");
-    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", "  processor time", job.cpu * 1e3,
-                floorTimes.cpu * 1e3, cpu, cpu > kTargetRatio ? "  (above 1.3)" : "");
+    return static_cast<double>(fs::file_size(path)) / 1e6;
+}
+
+// The times and, as the new file's size depends on the settings, the sizes of the carrier
+// before, after the hide and after the floor's plain copy.
+bool report(const char* what, const Comparison& c, const std::string& original, const std::string& hidden,
+            const std::string& copied)
+{
+    const double wall = c.job.wall / c.copy.wall, cpu = c.job.cpu / c.copy.cpu;
+    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", what, c.job.wall * 1e3, c.copy.wall * 1e3, wall,
+                wall > kTargetRatio ? "  (above 1.3)" : "");
+    std::printf("%-44s job %8.1f ms   floor %8.1f ms   ratio %.2f%s\n", "  processor time", c.job.cpu * 1e3,
+                c.copy.cpu * 1e3, cpu, cpu > kTargetRatio ? "  (above 1.3)" : "");
+    std::printf("%-44s original %6.2f MB   hidden %6.2f MB   floor's copy %6.2f MB\n", "  file size",
+                megabytes(original), megabytes(hidden), megabytes(copied));
     return wall <= kTargetRatio;
-}
-
-long peakOf(const std::string& args)
-{
-    const std::string command = fs::read_symlink("/proc/self/exe").string() + " " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    long kb = -1;
-    if (pipe != nullptr) {
-        if (std::fscanf(pipe, "%ld", &kb) != 1)
-            kb = -1;
-        pclose(pipe);
-    }
-    return kb;
 }
 
 } // namespace
@@ -282,7 +285,7 @@ int measureEncodedCarrier(int argc, char** argv)
 {
     if (argc < 4)
         return 1;
-    const Scratch s;
+    const bench::Scratch s;
     const std::string data = s.file("data.bin");
     bench::writeMixedFile(data, 1 << 20, 4);
     const std::string kind = argv[2];
@@ -292,35 +295,33 @@ int measureEncodedCarrier(int argc, char** argv)
         writePicture(carrier, amount);
     else
         writeSound(carrier, amount);
-    const bool ok = hide(data, carrier);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", ok ? usage.ru_maxrss : -1L);
-    return ok ? 0 : 1;
+    return bench::printPeakMemory(hide(data, carrier));
 }
 
 bool runEncodedCarrierBenchmarks(bool quick)
 {
-    const int runs = quick ? 1 : 3;
-    const Scratch s;
+    const int runs = quick ? 1 : 5;
+    const bench::Scratch s;
     bool within = true;
     const std::string payload = s.file("payload.bin");
     bench::writeMixedFile(payload, 1 << 20, 1);
-    const auto nothing = [] {};
 
-    const std::string original = s.file("original.png"), picture = s.file("picture.png");
+    const std::string original = s.file("original.png"), picture = s.file("picture.png"),
+                      pictureCopy = s.file("floor.png");
     writePicture(original, kPictureHeight);
-    const auto freshPicture = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
-    const Times pictureJob = fastestTimes(runs, freshPicture, [&] { check(hide(payload, picture), "PNG hide"); });
-    const Times pictureFloorSeconds = fastestTimes(runs, nothing, [&] { pictureFloor(original, s.file("floor.png")); });
-    within = report("hide 1 MB in a 12-megapixel RGB PNG", pictureJob, pictureFloorSeconds) && within;
+    const Comparison pictureTimes = compare(
+        runs, [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); },
+        [&] { check(hide(payload, picture), "PNG hide"); }, [&] { pictureFloor(original, pictureCopy); });
+    within = report("hide 1 MB in a 12-megapixel RGB PNG", pictureTimes, original, picture, pictureCopy) && within;
 
-    const std::string originalSound = s.file("original.flac"), sound = s.file("sound.flac");
+    const std::string originalSound = s.file("original.flac"), sound = s.file("sound.flac"),
+                      soundCopy = s.file("floor.flac");
     writeSound(originalSound, 300);
-    const auto freshSound = [&] { fs::copy_file(originalSound, sound, fs::copy_options::overwrite_existing); };
-    const Times soundJob = fastestTimes(runs, freshSound, [&] { check(hide(payload, sound), "FLAC hide"); });
-    const Times soundFloorSeconds = fastestTimes(runs, nothing, [&] { soundFloor(originalSound, s.file("floor.flac")); });
-    within = report("hide 1 MB in a 5-minute stereo 16-bit FLAC", soundJob, soundFloorSeconds) && within;
+    const Comparison soundTimes = compare(
+        runs, [&] { fs::copy_file(originalSound, sound, fs::copy_options::overwrite_existing); },
+        [&] { check(hide(payload, sound), "FLAC hide"); }, [&] { soundFloor(originalSound, soundCopy); });
+    within =
+        report("hide 1 MB in a 5-minute stereo 16-bit FLAC", soundTimes, originalSound, sound, soundCopy) && within;
 
     std::printf("\npeak memory of the PNG and FLAC hide, one process per size (limit: within 2 MB of each other)\n");
     struct Pair {
@@ -333,7 +334,7 @@ bool runEncodedCarrierBenchmarks(bool quick)
         {"hide 1 MB in a 2 / 8 minute FLAC", "--measure-encoded flac 120", "--measure-encoded flac 480"},
     };
     for (const Pair& p : pairs) {
-        const long a = peakOf(p.small), b = peakOf(p.large);
+        const long a = bench::peakMemoryOf(p.small), b = bench::peakMemoryOf(p.large);
         const bool close = a > 0 && b > 0 && std::labs(b - a) <= 2048;
         within = within && close;
         std::printf("%-44s %7ld KB   %7ld KB   %s\n", p.what, a, b, close ? "ok" : "NOT WITHIN 2 MB");

@@ -32,19 +32,6 @@ namespace {
 constexpr double kTargetRatio = 1.3;
 bool allWithinTarget = true;
 
-struct Scratch {
-    fs::path dir;
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmoran-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-    }
-    ~Scratch() { fs::remove_all(dir); }
-    std::string file(const char* name) const { return (dir / name).string(); }
-};
-
 JobState hideState(const std::string& data, const std::string& carrier, CarrierKind kind, int bits,
                       std::int64_t header, std::int64_t carrierSize)
 {
@@ -110,7 +97,7 @@ void check(bool ok, const char* what)
     }
 }
 
-void sampleCarrierRatios(const Scratch& s, std::uint64_t payloadSize, std::uint32_t height, int runs)
+void sampleCarrierRatios(const bench::Scratch& s, std::uint64_t payloadSize, std::uint32_t height, int runs)
 {
     const std::string payload = s.file("payload.bin"), picture = s.file("picture.bmp"), out = s.file("out.bin");
     bench::writeMixedFile(payload, payloadSize, 1);
@@ -137,7 +124,7 @@ void sampleCarrierRatios(const Scratch& s, std::uint64_t payloadSize, std::uint3
     report(label, jobUnhide, floorUnhide);
 }
 
-void vefRatios(const Scratch& s, std::uint64_t size, int runs)
+void vefRatios(const bench::Scratch& s, std::uint64_t size, int runs)
 {
     const std::string data = s.file("data.bin"), vef = s.file("data.vef"), out = s.file("out.bin");
     bench::writeMixedFile(data, size, 2);
@@ -157,7 +144,7 @@ void vefRatios(const Scratch& s, std::uint64_t size, int runs)
     report("decrypt it again", jobDecrypt, floorDecrypt);
 }
 
-void textRatios(const Scratch& s, std::uint64_t payloadSize, std::uint64_t lines, int runs)
+void textRatios(const bench::Scratch& s, std::uint64_t payloadSize, std::uint64_t lines, int runs)
 {
     const std::string payload = s.file("note.bin"), original = s.file("original.txt"), text = s.file("letter.txt"),
                       out = s.file("out.bin");
@@ -188,7 +175,7 @@ void textRatios(const Scratch& s, std::uint64_t payloadSize, std::uint64_t lines
 int measureOne(int argc, char** argv)
 {
     const std::string what = argv[2];
-    const Scratch s;
+    const bench::Scratch s;
     const std::uint64_t dataSize = std::strtoull(argv[3], nullptr, 10);
     const std::string data = s.file("data.bin");
     bench::writeMixedFile(data, dataSize, 4);
@@ -206,44 +193,24 @@ int measureOne(int argc, char** argv)
         bench::writeBitmap24(picture, 4000, height);
         ok = checkPicture(picture);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", ok ? usage.ru_maxrss : -1L);
-    return ok ? 0 : 1;
-}
-
-// Peak memory of one job, measured in a fresh process so that one job's peak does not
-// hide another's.
-long peakOf(const std::vector<std::string>& args)
-{
-    std::string command = fs::read_symlink("/proc/self/exe").string();
-    for (const auto& a : args)
-        command += " " + a;
-    FILE* pipe = popen(command.c_str(), "r");
-    long kb = -1;
-    if (pipe != nullptr) {
-        if (std::fscanf(pipe, "%ld", &kb) != 1)
-            kb = -1;
-        pclose(pipe);
-    }
-    return kb;
+    return bench::printPeakMemory(ok);
 }
 
 void memoryFigures()
 {
     struct Pair {
         const char* what;
-        std::vector<std::string> small, large;
+        const char* small;
+        const char* large;
     };
     const Pair pairs[] = {
-        {"encrypt 1 MB / 64 MB", {"--measure", "encrypt", "1048576"}, {"--measure", "encrypt", "67108864"}},
-        {"hide 1 MB in 48 MB / 480 MB BMP", {"--measure", "hide", "1048576", "4000"},
-         {"--measure", "hide", "1048576", "40000"}},
-        {"check a 48 MB / 480 MB BMP", {"--measure", "check", "1", "4000"}, {"--measure", "check", "1", "40000"}},
+        {"encrypt 1 MB / 64 MB", "--measure encrypt 1048576", "--measure encrypt 67108864"},
+        {"hide 1 MB in 48 MB / 480 MB BMP", "--measure hide 1048576 4000", "--measure hide 1048576 40000"},
+        {"check a 48 MB / 480 MB BMP", "--measure check 1 4000", "--measure check 1 40000"},
     };
     std::printf("\npeak memory, one process per size (limit: within 2 MB of each other)\n");
     for (const auto& p : pairs) {
-        const long a = peakOf(p.small), b = peakOf(p.large);
+        const long a = bench::peakMemoryOf(p.small), b = bench::peakMemoryOf(p.large);
         const bool within = a > 0 && b > 0 && std::labs(b - a) <= 2048;
         if (!within)
             allWithinTarget = false;
@@ -264,7 +231,7 @@ int main(int argc, char** argv)
         return runEncodedCarrierBenchmarks(false) ? 0 : 1;
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int runs = quick ? 1 : 5;
-    const Scratch s;
+    const bench::Scratch s;
     std::printf("velmoran-bench%s: ratio = job time / floor time, target at most %.1f\n\n", quick ? " (quick)" : "",
                 kTargetRatio);
     if (quick) {

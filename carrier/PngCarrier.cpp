@@ -210,6 +210,7 @@ Spng newEncoder(std::FILE* out, const spng_ihdr& ihdr)
         return ctx;
     spng_set_png_stream(ctx.get(), writeStream, out);
     spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, kPngCompressionLevel);
+    spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_STRATEGY, kPngCompressionStrategy);
     spng_ihdr copy = ihdr;
     copy.interlace_method = SPNG_INTERLACE_NONE;
     if (spng_set_ihdr(ctx.get(), &copy) != 0)
@@ -358,7 +359,7 @@ bool PngRowDecoder::open(const std::string& path, std::string& error)
     return true;
 }
 
-const std::uint8_t* PngRowDecoder::nextRow(std::string& error)
+std::uint8_t* PngRowDecoder::nextRow(std::string& error)
 {
     if (row_ >= geometry_.height)
         return nullptr;
@@ -463,7 +464,6 @@ bool PngRewriter::open(const std::string& path, std::FILE* out)
         spng_encode_image(encoder_.get(), nullptr, 0, SPNG_FMT_RAW, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
     if (code != 0)
         return encodeFailed(code);
-    row_.resize(decoder_.rowBytes());
     bits_.resize(samplesInNext());
     return true;
 }
@@ -475,19 +475,19 @@ std::uint64_t PngRewriter::samplesInNext() const
 
 bool PngRewriter::rewriteNext(LowBitSupply& supply)
 {
-    const std::uint8_t* row = decoder_.nextRow(error_);
+    std::uint8_t* row = decoder_.nextRow(error_);
     if (row == nullptr) {
         if (error_.empty())
             error_ = "the picture ends early";
         return false;
     }
-    std::memcpy(row_.data(), row, row_.size());
+    // The decoded row is changed where it lies and encoded from there.
     const std::size_t given = supply.take(bits_.data(), bits_.size());
     forEachCarryingSample(geometry(), 0, given, [&](std::size_t k, std::size_t at, std::size_t bytes) {
-        std::uint8_t& low = row_[at + bytes - 1];
+        std::uint8_t& low = row[at + bytes - 1];
         low = static_cast<std::uint8_t>((low & ~1u) | (bits_[k] & 1u));
     });
-    const int code = spng_encode_row(encoder_.get(), row_.data(), row_.size());
+    const int code = spng_encode_row(encoder_.get(), row, decoder_.rowBytes());
     ++rowsDone_;
     if (code != 0 && !(code == SPNG_EOI && atEnd()))
         return encodeFailed(code);

@@ -2,6 +2,8 @@
 
 #include "SampleStream.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -12,11 +14,17 @@ struct spng_ctx;
 
 namespace velmoran {
 
-// The zlib level new pictures are written with. At the default level 6 a picture whose
-// lowest bits carry data compresses about half again as slowly as the original, as the
-// matcher searches long for matches the noisy bits break; from level 3 on down it does not,
-// and the file grows by a few percent only.
+// How new pictures are compressed. Once a picture carries, the lowest bit of every colour
+// sample is noise (the filler reaches the last sample), so the longer matches zlib's string
+// search looks for are broken every few bytes: at level 3 and above the search makes the
+// rewrite about half again as slow as decoding and encoding the unchanged picture, and at
+// level 1 the file comes out 5% larger than at level 3. Run-length matching after the row
+// filters gives such a picture a file no larger than level 3 does (on a dozen photographs
+// 5% smaller, as small as at level 6; 17.3 against 17.5 MB for a smooth 12-megapixel
+// picture), and takes little longer than the unchanged picture's decoding and encoding the
+// same way. (The level matters only as non-zero.)
 inline constexpr int kPngCompressionLevel = 3;
+inline constexpr int kPngCompressionStrategy = Z_RLE;
 
 // What a PNG header says about the picture's samples.
 struct PngGeometry {
@@ -61,8 +69,8 @@ class PngRowDecoder {
 public:
     bool open(const std::string& path, std::string& error);
     // The next row in stored layout (16-bit samples big-endian); null at the end or on a
-    // failure (then `error` says why).
-    const std::uint8_t* nextRow(std::string& error);
+    // failure (then `error` says why). The row is the caller's to change until the next call.
+    std::uint8_t* nextRow(std::string& error);
     // Reads the chunks after the image and the end chunk, checking them.
     bool finish(std::string& error);
     const PngGeometry& geometry() const { return geometry_; }
@@ -120,7 +128,6 @@ private:
 
     detail::PngRowDecoder decoder_;
     detail::Spng encoder_;
-    std::vector<std::uint8_t> row_;
     std::vector<std::uint8_t> bits_;
     std::uint32_t rowsDone_ = 0;
     std::unique_ptr<detail::PngChunkLists> chunks_;

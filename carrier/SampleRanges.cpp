@@ -32,7 +32,6 @@ SampleRanges outcome(SampleSearch result)
 
 // Bitmap: the info header follows the 14-byte file header; its first field is its size.
 constexpr std::size_t kBitmapHeadBytes = dib::kFileHeaderSize + dib::kInfoHeaderSize;
-constexpr std::uint32_t kBitfields = 3; // pixels stored plainly, with colour masks beside them
 
 // Wave: "RIFF", its size, "WAVE", then chunks of a 4-byte tag, a 4-byte size and a payload
 // padded to an even length.

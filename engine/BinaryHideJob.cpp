@@ -1,3 +1,4 @@
+#include "CarrierReplacement.h"
 #include "Cipher.h"
 #include "Embedding.h"
 #include "EncodedCarrierJobs.h"
@@ -207,20 +208,8 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
                        kJobMessage);
         return JobResult::Failed;
     }
-    if (!hideInto(request, cipher, ui, temp.file(), data))
+    if (!hideInto(request, cipher, ui, temp.file(), data) || !replaceCarrier(temp, carrierStatus, targetPath, ui))
         return JobResult::Failed;
-    temp.setMode(carrierStatus.st_mode);
-    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
-    if (!temp.finish()) {
-        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
-                       kJobMessage);
-        return JobResult::Failed;
-    }
-    if (!temp.commit()) {
-        ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
-                       kJobMessage);
-        return JobResult::Failed;
-    }
     return JobResult::Done;
 }
 

@@ -1,3 +1,4 @@
+#include "CarrierReplacement.h"
 #include "EncodedCarrierJobs.h"
 
 #include "Cipher.h"
@@ -195,31 +196,13 @@ JobResult hideInEncodedCarrier(const HideRequest& request, CipherState& cipher, 
         !sink.writeFiller(cipher, buffers.chunk) || !sink.finish())
         return JobResult::Failed;
 
-    // The new carrier takes the old one's place only once it is complete and on the disk,
-    // with its permissions (and owner, where we may set it).
+    // The new carrier takes the old one's place only once it is complete and on the disk.
     const bool flushed = std::fflush(out.get()) == 0;
     if (std::fclose(out.release()) != 0 || !flushed) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()), kJobMessage);
         return JobResult::Failed;
     }
-    temp.setMode(carrierStatus.st_mode);
-    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
-    if (!temp.finish()) {
-        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()), kJobMessage);
-        return JobResult::Failed;
-    }
-    if (!temp.commit()) {
-        // Renamed but the folder not flushed: the new carrier is in place, but may not
-        // survive a power failure, so "left as it was" would not be true.
-        if (temp.renamed())
-            ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()),
-                           kJobMessage);
-        else
-            ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
-                           kJobMessage);
-        return JobResult::Failed;
-    }
-    return JobResult::Done;
+    return replaceCarrier(temp, carrierStatus, targetPath, ui) ? JobResult::Done : JobResult::Failed;
 }
 
 bool EncodedSampleSource::take(std::uint8_t* out, std::size_t count)

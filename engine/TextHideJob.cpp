@@ -1,3 +1,4 @@
+#include "CarrierReplacement.h"
 #include "Embedding.h"
 #include "FrameWriter.h"
 #include "HideJobs.h"
@@ -151,21 +152,8 @@ JobResult hideInTextCarrier(const HideRequest& request, CipherState& cipher, Ser
         !sink.copyRest(static_cast<std::int64_t>(carrierStatus.st_size)) || !sink.flush())
         return JobResult::Failed;
 
-    // The new text takes the carrier's place only once it is complete and on the disk,
-    // with the carrier's permissions (and owner, where we may set it).
-    temp.setMode(carrierStatus.st_mode);
-    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
-    if (!temp.finish()) {
-        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
-                       kJobMessage);
-        return JobResult::Failed;
-    }
-    if (!temp.commit()) {
-        ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
-                       kJobMessage);
-        return JobResult::Failed;
-    }
-    return JobResult::Done;
+    // The new text takes the carrier's place only once it is complete and on the disk.
+    return replaceCarrier(temp, carrierStatus, targetPath, ui) ? JobResult::Done : JobResult::Failed;
 }
 
 } // namespace velmoran

@@ -1,6 +1,7 @@
 // Proves that the hide jobs report every failure, return 0 so that nothing gets wiped,
 // and never lose the carrier: short carriers, full disks, changed or oversized data
 // files, unopenable files, and text carriers behind links.
+#include "CarrierReplacement.h"
 #include "ChildProcess.h"
 #include "EngineHarness.h"
 #include "HeldFile.h"
@@ -8,11 +9,14 @@
 #include "MessageIds.h"
 #include "Paths.h"
 #include "Progress.h"
+#include "ReplacementFile.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -205,6 +209,29 @@ INSTANTIATE_TEST_SUITE_P(
                       UnopenableCase{"TextData", kText, true, false, msg::kHideDataOpenFailed},
                       UnopenableCase{"TextCarrier", kText, false, true, msg::kCarrierOpenFailed}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A carrier whose name now belongs to a folder cannot be replaced: the rename fails before
+// anything takes its place, so the refusal says why and promises the carrier is as it was.
+TEST(HideFaults, CarrierThatCannotBeReplacedIsReportedAndTheTemporaryFileGoes)
+{
+    TempDir dir;
+    const std::string target = dir.file("carrier");
+    fs::create_directory(target);
+    writeFile(dir.file("carrier/inside"), std::string("kept"));
+    struct stat carrier {};
+    ::stat(dir.path().c_str(), &carrier);
+
+    ReplacementFile temp;
+    ASSERT_TRUE(temp.create(target));
+    ASSERT_TRUE(temp.file().writeAll("new", 3));
+    RecordingServices ui;
+    EXPECT_FALSE(replaceCarrier(temp, carrier, target, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].id, msg::kCarrierReplaceFailed);
+    EXPECT_NE(ui.messages[0].text.find(std::strerror(EISDIR)), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(readFile(dir.file("carrier/inside")), std::vector<std::uint8_t>({'k', 'e', 'p', 't'}));
+    EXPECT_TRUE(noTempFilesIn(dir.path()));
+}
 
 TEST(TextHide, ReplacesTheTargetOfALinkKeepingLinkAndPermissions)
 {
