@@ -1,5 +1,7 @@
 #include "CarrierFiles.h"
 
+#include "BmpFixtures.h"
+
 #include <string>
 
 namespace velmoran::test {
@@ -32,36 +34,19 @@ std::uint8_t wave(int i)
 
 std::vector<std::uint8_t> bmpFile(int width, int height, int bits)
 {
-    const int paletteBytes = bits == 8 ? 256 * 4 : 0;
-    const int rowBytes = ((width * bits / 8) + 3) / 4 * 4;
-    const auto imageBytes = static_cast<std::uint32_t>(rowBytes * height);
-    const auto offset = static_cast<std::uint32_t>(54 + paletteBytes);
-    std::vector<std::uint8_t> b;
-    putText(b, "BM");
-    put32(b, offset + imageBytes);
-    put32(b, 0);
-    put32(b, offset);
-    put32(b, 40);
-    put32(b, static_cast<std::uint32_t>(width));
-    put32(b, static_cast<std::uint32_t>(height));
-    put16(b, 1);
-    put16(b, static_cast<unsigned>(bits));
-    put32(b, 0); // uncompressed
-    put32(b, imageBytes);
-    put32(b, 2835);
-    put32(b, 2835);
-    put32(b, bits == 8 ? 256 : 0);
-    put32(b, 0);
-    for (int c = 0; c < paletteBytes / 4; ++c) {
-        b.push_back(static_cast<std::uint8_t>(c));
-        b.push_back(static_cast<std::uint8_t>(255 - c));
-        b.push_back(static_cast<std::uint8_t>(c * 3));
-        b.push_back(0);
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bits = static_cast<std::uint16_t>(bits);
+    spec.pixels = storedPixels(width, height, bits, [width](int x, int y) { return wave(x + y * width); });
+    spec.imageSize = static_cast<std::uint32_t>(spec.pixels.size());
+    if (bits == 8) {
+        spec.colorsUsed = 256;
+        for (int c = 0; c < 256; ++c)
+            spec.palette.push_back(
+                {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c), static_cast<std::uint8_t>(c * 3)});
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < rowBytes; ++x)
-            b.push_back(x < width * bits / 8 ? wave(x + y * width) : 0);
-    return b;
+    return buildBmp(spec);
 }
 
 std::vector<std::uint8_t> wavFile(int samples)

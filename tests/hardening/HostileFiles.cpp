@@ -1,5 +1,7 @@
 #include "HostileFiles.h"
 
+#include "BmpFixtures.h"
+
 #include <zlib.h>
 
 namespace velmoran::test {
@@ -13,12 +15,6 @@ void putLe16(Bytes& out, std::uint32_t v)
 {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void putLe32(Bytes& out, std::uint32_t v)
-{
-    putLe16(out, v & 0xFFFF);
-    putLe16(out, v >> 16);
 }
 
 void storedBlock(Bytes& out, bool last, const Bytes& data)
@@ -70,29 +66,19 @@ Bytes paddedZlibStream(const Bytes& data, std::size_t length)
 
 Bytes lyingBmp(const LyingBmp& spec)
 {
-    const std::uint32_t pixelOffset = 14 + 40 + static_cast<std::uint32_t>(spec.tableEntries * 4);
-    Bytes out{'B', 'M'};
-    putLe32(out, pixelOffset + static_cast<std::uint32_t>(spec.pixelBytes));
-    putLe32(out, 0);
-    putLe32(out, pixelOffset);
-    putLe32(out, 40);
-    putLe32(out, static_cast<std::uint32_t>(spec.width));
-    putLe32(out, static_cast<std::uint32_t>(spec.height));
-    putLe16(out, 1);
-    putLe16(out, spec.bits);
-    putLe32(out, 0); // uncompressed
-    putLe32(out, spec.imageSize);
-    putLe32(out, 0);
-    putLe32(out, 0);
-    putLe32(out, spec.colorsUsed);
-    putLe32(out, 0);
+    BmpSpec bmp;
+    bmp.width = spec.width;
+    bmp.height = spec.height;
+    bmp.bits = spec.bits;
+    bmp.colorsUsed = spec.colorsUsed;
+    bmp.imageSize = spec.imageSize;
     for (std::size_t i = 0; i < spec.tableEntries; ++i) {
         const auto grey = static_cast<std::uint8_t>(i);
-        out.insert(out.end(), {grey, grey, grey, 0});
+        bmp.palette.push_back({grey, grey, grey});
     }
     for (std::size_t i = 0; i < spec.pixelBytes; ++i)
-        out.push_back(static_cast<std::uint8_t>(i * 7));
-    return out;
+        bmp.pixels.push_back(static_cast<std::uint8_t>(i * 7));
+    return buildBmp(bmp);
 }
 
 } // namespace velmoran::test

@@ -1,5 +1,7 @@
 #include "WizardHarness.h"
 
+#include "BmpFixtures.h"
+
 #include <QCheckBox>
 
 namespace velmoran::test {
@@ -8,18 +10,6 @@ namespace {
 int argc = 1;
 char programName[] = "velmoran";
 char* argv[] = {programName, nullptr};
-
-void put16(std::vector<std::uint8_t>& b, std::uint16_t v)
-{
-    b.push_back(v & 0xFF);
-    b.push_back(v >> 8);
-}
-
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back((v >> (8 * i)) & 0xFF);
-}
 
 } // namespace
 
@@ -108,24 +98,13 @@ void WizardTest::fillUnhideFile(const std::string& path, bool wipe)
 
 std::vector<std::uint8_t> bmp24(int width, int height)
 {
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const std::uint32_t pixelBytes = static_cast<std::uint32_t>(rowBytes * height);
-    std::vector<std::uint8_t> b{'B', 'M'};
-    put32(b, 54 + pixelBytes);
-    put32(b, 0);
-    put32(b, 54);
-    put32(b, 40);
-    put32(b, static_cast<std::uint32_t>(width));
-    put32(b, static_cast<std::uint32_t>(height));
-    put16(b, 1);
-    put16(b, 24);
-    for (int i = 0; i < 6; ++i)
-        put32(b, i == 1 ? pixelBytes : 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < rowBytes; ++x)
-            b.push_back(static_cast<std::uint8_t>(x < width * 3 ? (x * 7 + y * 3) & 0xFF : 0));
-    }
-    return b;
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bits = 24;
+    spec.pixels = storedPixels(width, height, 24, [](int x, int y) { return (x * 7 + y * 3) & 0xFF; });
+    spec.imageSize = static_cast<std::uint32_t>(spec.pixels.size());
+    return buildBmp(spec);
 }
 
 std::string crlfText(int lines)

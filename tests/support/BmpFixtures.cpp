@@ -40,12 +40,13 @@ std::vector<std::uint8_t> buildBmp(const BmpSpec& s)
     const std::size_t entry = core ? 3 : 4;
     const std::size_t stride = strideOf(s.width, s.bits);
     const std::size_t headers = (s.fileHeader ? 14 : 0) + s.infoSize + s.palette.size() * entry;
+    const std::size_t pixelBytes = s.rows.empty() ? s.pixels.size() : stride * s.rows.size();
 
     std::vector<std::uint8_t> b;
     if (s.fileHeader) {
         b.push_back('B');
         b.push_back('M');
-        put32(b, static_cast<std::uint32_t>(headers + stride * s.rows.size()));
+        put32(b, static_cast<std::uint32_t>(headers + pixelBytes));
         put32(b, 0);
         put32(b, static_cast<std::uint32_t>(headers));
     }
@@ -61,7 +62,7 @@ std::vector<std::uint8_t> buildBmp(const BmpSpec& s)
         put16(b, 1);
         put16(b, s.bits);
         put32(b, s.compression);
-        put32(b, 0); // image size: left to the reader
+        put32(b, s.imageSize);
         put32(b, 2835);
         put32(b, 2835);
         put32(b, s.colorsUsed);
@@ -83,6 +84,8 @@ std::vector<std::uint8_t> buildBmp(const BmpSpec& s)
         }
         b.insert(b.end(), packed.begin(), packed.end());
     }
+    if (s.rows.empty())
+        b.insert(b.end(), s.pixels.begin(), s.pixels.end());
     return b;
 }
 
