@@ -97,10 +97,10 @@ void CWizardApp::startUp(const QStringList& arguments)
     add<CDialogUnhide6>();
     add<CDialogEncrypt3>();
 
-    startIndex_ = page::kMain;
+    startIndex_ = page::kWelcome;
     if (unhideFile) {
         startPage_->setChoice(CDialogMain::kUnhide);
-        startIndex_ = page::kUnhide1;
+        startIndex_ = page::kUnhideFile;
     }
 
     sheet_ = std::make_unique<CMyPropertySheet>(fromStd(loadString(msg::kAppTitle)));
@@ -153,7 +153,7 @@ JobStepsView* CWizardApp::progressView(JobSide side)
 
 int CWizardApp::progressPageIndex(JobSide side) const
 {
-    return side == JobSide::Hide ? page::kHideDoing : page::kUnhideDoing;
+    return side == JobSide::Hide ? page::kHideProgress : page::kUnhideProgress;
 }
 
 std::string CWizardApp::inCurrentFolder(const std::string& name) const

@@ -70,7 +70,7 @@ TEST_F(FrontEndAgreement, RefusedCarriersGiveTheSameMessage)
     next();
     fillPassword(kPassword, kPassword);
     next();
-    ASSERT_EQ(active(), page::kHide3);
+    ASSERT_EQ(active(), page::kCarrier);
     for (const HideCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string carrier = c.carrier(dir);
@@ -83,7 +83,7 @@ TEST_F(FrontEndAgreement, RefusedCarriersGiveTheSameMessage)
         modal().messages.clear();
         fillCarrier(carrier);
         next();
-        EXPECT_EQ(active(), page::kHide3) << "the wizard stays on the carrier page";
+        EXPECT_EQ(active(), page::kCarrier) << "the wizard stays on the carrier page";
         EXPECT_EQ(messageIds(), std::vector<int>{c.message});
 
         if (fs::is_regular_file(carrier)) {
@@ -128,17 +128,17 @@ TEST_F(FrontEndAgreement, RefusedSourcesGiveTheSameMessage)
         EXPECT_TRUE(showsMessage(byCli.err, c.message)) << byCli.err;
         EXPECT_FALSE(fs::exists(dir.file("restored.doc")));
 
-        ASSERT_EQ(active(), page::kUnhide1);
+        ASSERT_EQ(active(), page::kUnhideFile);
         modal().messages.clear();
         fillUnhideFile(source);
         next();
-        if (active() == page::kUnhide2) {
+        if (active() == page::kUnhidePassword) {
             type("passwordEdit", c.password);
             next();
         }
-        EXPECT_NE(active(), page::kUnhide3) << "the wizard does not go on to the restore name";
+        EXPECT_NE(active(), page::kRestoreName) << "the wizard does not go on to the restore name";
         EXPECT_EQ(messageIds(), std::vector<int>{c.message});
-        if (active() == page::kUnhide2)
+        if (active() == page::kUnhidePassword)
             back();
     }
 }

@@ -126,7 +126,7 @@ public:
     {
         startActive();
         next();
-        ASSERT_EQ(active(), page::kHide1);
+        ASSERT_EQ(active(), page::kDataFile);
         fillDataFile(dataPath, hide, encrypt);
     }
     void atDataToEncrypt() { atData(true, true); }
@@ -160,48 +160,48 @@ public:
     {
         atCarrier();
         next();
-        ASSERT_EQ(active(), page::kHide5);
+        ASSERT_EQ(active(), page::kHideSummary);
     }
     void atHideSummaryAfterRaw()
     {
         atRawCarrier();
         next();
-        ASSERT_EQ(active(), page::kHide4);
+        ASSERT_EQ(active(), page::kCarrierGeometry);
         type("headerSizeEdit", std::to_string(kRawHeader));
         next();
-        ASSERT_EQ(active(), page::kHide5);
+        ASSERT_EQ(active(), page::kHideSummary);
     }
     void atHideSummaryAfterName()
     {
         atPasswordToEncryptOnly();
         next();
-        ASSERT_EQ(active(), page::kEncrypt3);
+        ASSERT_EQ(active(), page::kEncryptedName);
         next();
-        ASSERT_EQ(active(), page::kHide5);
+        ASSERT_EQ(active(), page::kHideSummary);
     }
     void atCarrierAfterPassword()
     {
         atPasswordToHide();
         next();
-        ASSERT_EQ(active(), page::kHide3);
+        ASSERT_EQ(active(), page::kCarrier);
     }
     void atPasswordAfterData()
     {
         atDataToEncrypt();
         next();
-        ASSERT_EQ(active(), page::kHide2);
+        ASSERT_EQ(active(), page::kNewPassword);
     }
     void atDataAfterStart()
     {
         startActive();
         next();
-        ASSERT_EQ(active(), page::kHide1);
+        ASSERT_EQ(active(), page::kDataFile);
     }
     void atUnhideFileAfterStart()
     {
         atStartForUnhide();
         next();
-        ASSERT_EQ(active(), page::kUnhide1);
+        ASSERT_EQ(active(), page::kUnhideFile);
     }
 
     void atUnhideFile()
@@ -221,29 +221,29 @@ public:
     {
         atUnhideFile();
         next();
-        ASSERT_EQ(active(), page::kUnhide2);
+        ASSERT_EQ(active(), page::kUnhidePassword);
         type("passwordEdit", kPassword);
     }
     void atUnhidePasswordAfterRaw()
     {
         atUnhideFileRaw();
         next();
-        ASSERT_EQ(active(), page::kUnhide4);
+        ASSERT_EQ(active(), page::kUnhideGeometry);
         type("headerSizeEdit", std::to_string(kRawHeader));
         next();
-        ASSERT_EQ(active(), page::kUnhide2);
+        ASSERT_EQ(active(), page::kUnhidePassword);
     }
     void atRestoreName()
     {
         atUnhidePassword();
         next();
-        ASSERT_EQ(active(), page::kUnhide3);
+        ASSERT_EQ(active(), page::kRestoreName);
     }
     void atUnhideSummary()
     {
         atRestoreName();
         next();
-        ASSERT_EQ(active(), page::kUnhide5);
+        ASSERT_EQ(active(), page::kUnhideSummary);
     }
 
     std::string rawHidden()
@@ -258,14 +258,14 @@ public:
         const bool hide = control<QRadioButton>("hideRadio")->isChecked();
         key(hide ? Qt::Key_Down : Qt::Key_Up);
         key(Qt::Key_Return);
-        EXPECT_EQ(active(), hide ? page::kUnhide1 : page::kHide1);
+        EXPECT_EQ(active(), hide ? page::kUnhideFile : page::kDataFile);
     }
     void takeDataFile()
     {
         typeKeys(typedData);
         key(Qt::Key_Return);
         EXPECT_EQ(state().dataPath, typedData);
-        EXPECT_NE(active(), page::kHide1);
+        EXPECT_NE(active(), page::kDataFile);
     }
     void takePassword()
     {
@@ -274,14 +274,14 @@ public:
         typeKeys(kOtherPassword);
         key(Qt::Key_Return);
         EXPECT_EQ(state().password, kOtherPassword);
-        EXPECT_NE(active(), page::kHide2);
+        EXPECT_NE(active(), page::kNewPassword);
     }
     void takeCarrier()
     {
         typeKeys(bitmapPath);
         key(Qt::Key_Return);
         EXPECT_EQ(state().carrierPath, bitmapPath);
-        EXPECT_EQ(active(), page::kHide5);
+        EXPECT_EQ(active(), page::kHideSummary);
     }
     // The first field is the chosen bit depth: an arrow chooses another, Tab leads to the header size.
     void takeGeometry(int nextPage, bool changeBits)
@@ -301,15 +301,15 @@ public:
         EXPECT_EQ(state().carrierBits, changeBits ? 24 : 8);
         EXPECT_EQ(active(), nextPage);
     }
-    void takeHideGeometry() { takeGeometry(page::kHide5, true); }
-    void takeUnhideGeometry() { takeGeometry(page::kUnhide2, false); }
+    void takeHideGeometry() { takeGeometry(page::kHideSummary, true); }
+    void takeUnhideGeometry() { takeGeometry(page::kUnhidePassword, false); }
     void takeEncryptedName()
     {
         const std::string name = dir.file("typed.vef");
         typeKeys(name);
         key(Qt::Key_Return);
         EXPECT_EQ(state().carrierPath, name);
-        EXPECT_EQ(active(), page::kHide5);
+        EXPECT_EQ(active(), page::kHideSummary);
     }
     void takeUnhideFile()
     {
@@ -317,14 +317,14 @@ public:
         typeKeys(source);
         key(Qt::Key_Return);
         EXPECT_EQ(state().carrierPath, source);
-        EXPECT_EQ(active(), page::kUnhide2);
+        EXPECT_EQ(active(), page::kUnhidePassword);
     }
     void takeUnhidePassword()
     {
         typeKeys(kPassword);
         key(Qt::Key_Return);
         EXPECT_EQ(state().password, kPassword);
-        EXPECT_EQ(active(), page::kUnhide3);
+        EXPECT_EQ(active(), page::kRestoreName);
     }
     void takeRestoreName()
     {
@@ -332,7 +332,7 @@ public:
         typeKeys(name);
         key(Qt::Key_Return);
         EXPECT_EQ(state().dataPath, name);
-        EXPECT_EQ(active(), page::kUnhide5);
+        EXPECT_EQ(active(), page::kUnhideSummary);
     }
 
     std::string typedData;
@@ -341,28 +341,28 @@ public:
 };
 
 const Target kTargets[] = {
-    {"StartPageAfterData", page::kMain, nullptr, &KeyboardTest::atDataAfterStart, false, &KeyboardTest::takeChoice},
-    {"StartPageAfterUnhideFile", page::kMain, nullptr, &KeyboardTest::atUnhideFileAfterStart, false,
+    {"StartPageAfterData", page::kWelcome, nullptr, &KeyboardTest::atDataAfterStart, false, &KeyboardTest::takeChoice},
+    {"StartPageAfterUnhideFile", page::kWelcome, nullptr, &KeyboardTest::atUnhideFileAfterStart, false,
      &KeyboardTest::takeChoice},
-    {"DataPage", page::kHide1, &KeyboardTest::atStart, &KeyboardTest::atPasswordAfterData, true,
+    {"DataPage", page::kDataFile, &KeyboardTest::atStart, &KeyboardTest::atPasswordAfterData, true,
      &KeyboardTest::takeDataFile},
-    {"PasswordPage", page::kHide2, &KeyboardTest::atDataToEncrypt, &KeyboardTest::atCarrierAfterPassword, false,
+    {"PasswordPage", page::kNewPassword, &KeyboardTest::atDataToEncrypt, &KeyboardTest::atCarrierAfterPassword, false,
      &KeyboardTest::takePassword},
-    {"CarrierPage", page::kHide3, &KeyboardTest::atDataToHide, &KeyboardTest::atHideSummaryAfterCarrier, true,
+    {"CarrierPage", page::kCarrier, &KeyboardTest::atDataToHide, &KeyboardTest::atHideSummaryAfterCarrier, true,
      &KeyboardTest::takeCarrier},
-    {"UnsupportedCarrierPage", page::kHide4, &KeyboardTest::atRawCarrier, &KeyboardTest::atHideSummaryAfterRaw, true,
+    {"UnsupportedCarrierPage", page::kCarrierGeometry, &KeyboardTest::atRawCarrier, &KeyboardTest::atHideSummaryAfterRaw, true,
      &KeyboardTest::takeHideGeometry},
-    {"EncryptedNamePage", page::kEncrypt3, &KeyboardTest::atPasswordToEncryptOnly,
+    {"EncryptedNamePage", page::kEncryptedName, &KeyboardTest::atPasswordToEncryptOnly,
      &KeyboardTest::atHideSummaryAfterName, true, &KeyboardTest::takeEncryptedName},
-    {"UnhideFilePage", page::kUnhide1, &KeyboardTest::atStartForUnhide, &KeyboardTest::atUnhidePassword, true,
+    {"UnhideFilePage", page::kUnhideFile, &KeyboardTest::atStartForUnhide, &KeyboardTest::atUnhidePassword, true,
      &KeyboardTest::takeUnhideFile},
-    {"UnhidePasswordPage", page::kUnhide2, &KeyboardTest::atUnhideFile, &KeyboardTest::atRestoreName, false,
+    {"UnhidePasswordPage", page::kUnhidePassword, &KeyboardTest::atUnhideFile, &KeyboardTest::atRestoreName, false,
      &KeyboardTest::takeUnhidePassword},
-    {"UnhidePasswordPageAfterCommandLine", page::kUnhide2, &KeyboardTest::atCommandLine, nullptr, false,
+    {"UnhidePasswordPageAfterCommandLine", page::kUnhidePassword, &KeyboardTest::atCommandLine, nullptr, false,
      &KeyboardTest::takeUnhidePassword},
-    {"RestoreNamePage", page::kUnhide3, &KeyboardTest::atUnhidePassword, &KeyboardTest::atUnhideSummary, true,
+    {"RestoreNamePage", page::kRestoreName, &KeyboardTest::atUnhidePassword, &KeyboardTest::atUnhideSummary, true,
      &KeyboardTest::takeRestoreName},
-    {"UnhideUnsupportedPage", page::kUnhide4, &KeyboardTest::atUnhideFileRaw, &KeyboardTest::atUnhidePasswordAfterRaw,
+    {"UnhideUnsupportedPage", page::kUnhideGeometry, &KeyboardTest::atUnhideFileRaw, &KeyboardTest::atUnhidePasswordAfterRaw,
      true, &KeyboardTest::takeUnhideGeometry},
 };
 
@@ -381,8 +381,8 @@ std::vector<Case> allCases()
     }
     // Pages that open first: the start page, and the unhide file page after a command line.
     cases.push_back(
-        {{"StartPage", page::kMain, &KeyboardTest::atStart, nullptr, false, &KeyboardTest::takeChoice}, Way::Start});
-    cases.push_back({{"UnhideFilePageFromCommandLine", page::kUnhide1, &KeyboardTest::atCommandLine, nullptr, false,
+        {{"StartPage", page::kWelcome, &KeyboardTest::atStart, nullptr, false, &KeyboardTest::takeChoice}, Way::Start});
+    cases.push_back({{"UnhideFilePageFromCommandLine", page::kUnhideFile, &KeyboardTest::atCommandLine, nullptr, false,
                       &KeyboardTest::takeUnhideFile},
                      Way::Start});
     return cases;
@@ -418,19 +418,19 @@ TEST_F(KeyboardRouteTest, AfterARefusedNextTheFieldKeepsTheKeyboard)
 {
     atRawCarrier();
     next();
-    ASSERT_EQ(active(), page::kHide4);
+    ASSERT_EQ(active(), page::kCarrierGeometry);
     key(Qt::Key_Tab);
     ASSERT_EQ(focusName(), QStringLiteral("headerSizeEdit"));
     modal().messages.clear();
     typeKeys("199000");
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kHide4);
+    ASSERT_EQ(active(), page::kCarrierGeometry);
     ASSERT_EQ(messageIds().size(), 1u);
     EXPECT_EQ(focusName(), QStringLiteral("headerSizeEdit"));
     key(Qt::Key_A, Qt::ControlModifier);
     typeKeys(std::to_string(kRawHeader));
     key(Qt::Key_Return);
-    EXPECT_EQ(active(), page::kHide5);
+    EXPECT_EQ(active(), page::kHideSummary);
     EXPECT_EQ(state().carrierHeaderSize, kRawHeader);
 }
 
@@ -440,23 +440,23 @@ TEST_F(KeyboardRouteTest, AHideRunFromFirstKeyToLast)
 {
     startActive();
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kHide1);
+    ASSERT_EQ(active(), page::kDataFile);
     typeKeys(dataPath);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kHide2);
+    ASSERT_EQ(active(), page::kNewPassword);
     typeKeys(kPassword);
     key(Qt::Key_Tab);
     typeKeys(kPassword);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kHide3);
+    ASSERT_EQ(active(), page::kCarrier);
     typeKeys(bitmapPath);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kHideDoing);
+    ASSERT_EQ(active(), page::kHideProgress);
     EXPECT_TRUE(app().hideOutcome.jobDone);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kHide6);
+    ASSERT_EQ(active(), page::kHideFinish);
     key(Qt::Key_Return);
     EXPECT_FALSE(sheet().isVisible());
     EXPECT_TRUE(messageIds().empty());
@@ -467,17 +467,17 @@ TEST_F(KeyboardRouteTest, AnUnhideRunFromTheCommandLineToTheLastKey)
     const std::string source = hiddenIn("given.bmp", bmp24(200, 200), kPassword);
     startActive({fromStd(source)});
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     typeKeys(kPassword);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kUnhide3);
+    ASSERT_EQ(active(), page::kRestoreName);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kUnhide5);
+    ASSERT_EQ(active(), page::kUnhideSummary);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kUnhideDoing);
+    ASSERT_EQ(active(), page::kUnhideProgress);
     EXPECT_TRUE(app().unhideOutcome.jobDone);
     key(Qt::Key_Return);
-    ASSERT_EQ(active(), page::kUnhide6);
+    ASSERT_EQ(active(), page::kUnhideFinish);
     key(Qt::Key_Return);
     EXPECT_FALSE(sheet().isVisible());
     EXPECT_EQ(readFile(dir.file("report.doc")), data);

@@ -52,7 +52,7 @@ TEST_F(LayoutTest, AHideSummaryWithLongNamesFitsOnTheScreen)
     next();
     fillCarrier(carrier);
     next();
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
     auto* summary = control<WrapAnywhereLabel>("summaryLabel");
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->text().contains(QString::fromStdString(kLongName)));
@@ -69,7 +69,7 @@ TEST_F(LayoutTest, AnUnhideSummaryWithLongNamesFitsOnTheScreen)
     toRestoreName(source, "pw");
     type("restoreFileEdit", dir.file(kLongName));
     next();
-    ASSERT_EQ(active(), page::kUnhide5);
+    ASSERT_EQ(active(), page::kUnhideSummary);
     expectFits("summary");
     back();
     expectFits("restore name page after Back");
@@ -95,16 +95,16 @@ TEST_F(LayoutTest, EveryPageOfAHideRunShowsItsTextsWhole)
     fillCarrier(raw);
     modal().answers = {Answer::Yes};
     next();
-    ASSERT_EQ(active(), page::kHide4);
+    ASSERT_EQ(active(), page::kCarrierGeometry);
     expectFits("unsupported carrier page");
     type("headerSizeEdit", "44");
     next();
     expectFits("summary");
     next();
-    ASSERT_EQ(active(), page::kHideDoing);
+    ASSERT_EQ(active(), page::kHideProgress);
     expectFits("progress page");
     next();
-    ASSERT_EQ(active(), page::kHide6);
+    ASSERT_EQ(active(), page::kHideFinish);
     QCoreApplication::processEvents();
     const QRect screen = sheet().screen()->availableGeometry();
     EXPECT_LE(sheet().frameGeometry().width(), screen.width());

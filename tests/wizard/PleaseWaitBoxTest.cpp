@@ -23,7 +23,7 @@ TEST_F(WizardTest, PleaseWaitBoxDisablesTheSheetWhileItIsUp)
         EXPECT_EQ(shown->parentWidget(), &sheet());
         EXPECT_FALSE(sheet().isEnabled());
         sheet().pressNext();
-        EXPECT_EQ(active(), page::kMain) << "no page changes while the box is up";
+        EXPECT_EQ(active(), page::kWelcome) << "no page changes while the box is up";
         {
             // A step inside a step: the inner box only changes the text.
             PleaseWait inner(app().ui(), "Compressing data...");

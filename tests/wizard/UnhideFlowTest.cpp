@@ -37,23 +37,23 @@ TEST_F(UnhideFlowTest, VefRouteForwardAndBack)
     EXPECT_EQ(sheet().wizardButtons(), kBackNext);
     fillUnhideFile(vefPath);
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     type("passwordEdit", kPassword);
     next();
-    ASSERT_EQ(active(), page::kUnhide3);
+    ASSERT_EQ(active(), page::kRestoreName);
     next();
-    ASSERT_EQ(active(), page::kUnhide5);
+    ASSERT_EQ(active(), page::kUnhideSummary);
     EXPECT_TRUE(messageIds().empty());
     EXPECT_EQ(sheet().wizardButtons(), kBackNext);
 
     back();
-    EXPECT_EQ(active(), page::kUnhide3);
+    EXPECT_EQ(active(), page::kRestoreName);
     back();
-    EXPECT_EQ(active(), page::kUnhide2);
+    EXPECT_EQ(active(), page::kUnhidePassword);
     back();
-    EXPECT_EQ(active(), page::kUnhide1);
+    EXPECT_EQ(active(), page::kUnhideFile);
     back();
-    EXPECT_EQ(active(), page::kMain);
+    EXPECT_EQ(active(), page::kWelcome);
 }
 
 TEST_F(UnhideFlowTest, UnsupportedFileGoesThroughItsOwnPageBothWays)
@@ -63,42 +63,42 @@ TEST_F(UnhideFlowTest, UnsupportedFileGoesThroughItsOwnPageBothWays)
     modal().answers = {Answer::Yes};
     next();
     EXPECT_EQ(messageIds(), std::vector<int>{1060});
-    ASSERT_EQ(active(), page::kUnhide4);
+    ASSERT_EQ(active(), page::kUnhideGeometry);
     EXPECT_TRUE(control<QRadioButton>("bits8Radio")->isChecked());
     EXPECT_EQ(sheet().wizardButtons(), kBackNext) << "left as the file page set them";
     click("bits16Radio");
     type("headerSizeEdit", "100");
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
 
     // Back from the password page returns to the unsupported-carrier page, not to the file page.
     back();
-    ASSERT_EQ(active(), page::kUnhide4);
+    ASSERT_EQ(active(), page::kUnhideGeometry);
     EXPECT_TRUE(control<QRadioButton>("bits16Radio")->isChecked());
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     type("passwordEdit", kPassword);
     next();
-    ASSERT_EQ(active(), page::kUnhide3);
+    ASSERT_EQ(active(), page::kRestoreName);
     back();
     back();
-    ASSERT_EQ(active(), page::kUnhide4);
+    ASSERT_EQ(active(), page::kUnhideGeometry);
     back();
-    EXPECT_EQ(active(), page::kUnhide1);
+    EXPECT_EQ(active(), page::kUnhideFile);
 }
 
 TEST_F(UnhideFlowTest, CommandLineStartShowsTheFileAndGoesOn)
 {
     start({fromStd(vefPath)});
-    ASSERT_EQ(active(), page::kUnhide1);
+    ASSERT_EQ(active(), page::kUnhideFile);
     EXPECT_EQ(control<QLineEdit>("unhideFileEdit")->text().toStdString(), vefPath);
     EXPECT_EQ(sheet().wizardButtons(), kBackNext);
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     EXPECT_EQ(state().isEncryptedFile, 1);
     back();
     back();
-    ASSERT_EQ(active(), page::kMain);
+    ASSERT_EQ(active(), page::kWelcome);
     EXPECT_TRUE(control<QRadioButton>("unhideRadio")->isChecked());
     EXPECT_FALSE(control<QRadioButton>("hideRadio")->isChecked());
 }
@@ -108,7 +108,7 @@ TEST_F(UnhideFlowTest, ProgressAndFinishPagesOfferNextThenCloseAlone)
     toRestoreName(vefPath, kPassword);
     next();
     next();
-    ASSERT_EQ(active(), page::kUnhideDoing);
+    ASSERT_EQ(active(), page::kUnhideProgress);
     EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Next);
     EXPECT_FALSE(sheet().cancelButton()->isEnabled());
     QTest::keyClick(&sheet(), Qt::Key_Escape);
@@ -117,7 +117,7 @@ TEST_F(UnhideFlowTest, ProgressAndFinishPagesOfferNextThenCloseAlone)
     EXPECT_EQ(messageIds(), (std::vector<int>{201, 201}));
 
     next();
-    ASSERT_EQ(active(), page::kUnhide6);
+    ASSERT_EQ(active(), page::kUnhideFinish);
     EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Finish);
     EXPECT_EQ(sheet().finishButton()->text(), QStringLiteral("Close"));
     EXPECT_FALSE(sheet().backButton()->isVisible());
@@ -133,16 +133,16 @@ TEST_F(UnhideFlowTest, AnotherFileStartsAfresh)
     type("restoreFileEdit", dir.file("chosen.doc"));
     back();
     back();
-    ASSERT_EQ(active(), page::kUnhide1);
+    ASSERT_EQ(active(), page::kUnhideFile);
     const std::string bitmap = hiddenIn("photo.bmp", bmpFile(200, 200, 24), "");
     fillUnhideFile(bitmap);
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     EXPECT_EQ(state().isEncryptedFile, 0) << "a carrier after a .vef is read as a carrier";
     EXPECT_EQ(state().carrierKind, CarrierKind::Bitmap);
     EXPECT_TRUE(control<QLineEdit>("passwordEdit")->text().isEmpty()) << "the earlier password is gone";
     next();
-    ASSERT_EQ(active(), page::kUnhide3);
+    ASSERT_EQ(active(), page::kRestoreName);
     EXPECT_EQ(control<QLineEdit>("restoreFileEdit")->text().toStdString(), dir.file("report.doc"))
         << "the earlier name is gone: a new one is proposed";
 }
@@ -155,12 +155,12 @@ TEST_F(UnhideFlowTest, ClearSecretsCoversTheUnhidePages)
     EXPECT_TRUE(state().carrierPath.empty());
     EXPECT_TRUE(state().dataPath.empty());
     // The pages' own fields are gone too: showing them again brings back no path or password.
-    for (const int p : {page::kUnhide1, page::kUnhide2}) {
+    for (const int p : {page::kUnhideFile, page::kUnhidePassword}) {
         sheet().setActivePage(p);
         for (QLineEdit* edit : page()->findChildren<QLineEdit*>())
             EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
     }
-    sheet().setActivePage(page::kUnhide3);
+    sheet().setActivePage(page::kRestoreName);
     EXPECT_FALSE(control<QLineEdit>("restoreFileEdit")->text().contains(QStringLiteral("report.doc")));
 }
 
@@ -189,16 +189,16 @@ TEST_P(UnhideHelpTest, HelpOpensThePagesTopic)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnhideHelpTest,
-                         ::testing::Values(HelpCase{page::kUnhide1, "unhide-file", "Velmoran Encrypted File"},
-                                           HelpCase{page::kUnhide2, "unhide-password", "Letter case counts"},
-                                           HelpCase{page::kUnhide3, "restore-name",
+                         ::testing::Values(HelpCase{page::kUnhideFile, "unhide-file", "Velmoran Encrypted File"},
+                                           HelpCase{page::kUnhidePassword, "unhide-password", "Letter case counts"},
+                                           HelpCase{page::kRestoreName, "restore-name",
                                                     "Velmoran asks before it is overwritten"},
                                            // "See help for details." of the header-size messages points here.
-                                           HelpCase{page::kUnhide4, "unhide-unsupported", "Header size"},
-                                           HelpCase{page::kUnhide4, "unhide-unsupported", "Bit depth"},
-                                           HelpCase{page::kUnhide5, "unhide-summary", "cannot be cancelled"},
-                                           HelpCase{page::kUnhideDoing, "unhide-progress", "the source is never wiped"},
-                                           HelpCase{page::kUnhide6, "unhide-finish", "View unhidden/decrypted file"}));
+                                           HelpCase{page::kUnhideGeometry, "unhide-unsupported", "Header size"},
+                                           HelpCase{page::kUnhideGeometry, "unhide-unsupported", "Bit depth"},
+                                           HelpCase{page::kUnhideSummary, "unhide-summary", "cannot be cancelled"},
+                                           HelpCase{page::kUnhideProgress, "unhide-progress", "the source is never wiped"},
+                                           HelpCase{page::kUnhideFinish, "unhide-finish", "View unhidden/decrypted file"}));
 
 } // namespace
 } // namespace velmoran::test

@@ -63,7 +63,7 @@ void UnhideTest::toRestoreName(const std::string& source, const std::string& pas
         modal().answers = {Answer::Yes};
     next();
     if (geometry) {
-        ASSERT_EQ(active(), page::kUnhide4);
+        ASSERT_EQ(active(), page::kUnhideGeometry);
         for (int choice = 0; choice < 4; ++choice) {
             if (geometry->bits == 8 * (choice + 1))
                 click(kBitsRadios[choice]);
@@ -71,10 +71,10 @@ void UnhideTest::toRestoreName(const std::string& source, const std::string& pas
         type("headerSizeEdit", std::to_string(geometry->headerSize));
         next();
     }
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     type("passwordEdit", password);
     next();
-    ASSERT_EQ(active(), page::kUnhide3);
+    ASSERT_EQ(active(), page::kRestoreName);
 }
 
 } // namespace velmoran::test

@@ -44,19 +44,19 @@ protected:
     // Summary, progress, finish: the end of every route.
     void runFromSummary()
     {
-        ASSERT_EQ(active(), page::kUnhide3);
+        ASSERT_EQ(active(), page::kRestoreName);
         next();
-        ASSERT_EQ(active(), page::kUnhide5);
+        ASSERT_EQ(active(), page::kUnhideSummary);
         next();
-        ASSERT_EQ(active(), page::kUnhideDoing);
+        ASSERT_EQ(active(), page::kUnhideProgress);
         EXPECT_EQ(look(), (ProgressLook{false, false, true, CMyPropertySheet::Next, false}));
         next();
-        ASSERT_EQ(active(), page::kUnhide6);
+        ASSERT_EQ(active(), page::kUnhideFinish);
     }
 
     ProgressLook look()
     {
-        CPropertyPage* progress = sheet().page(page::kUnhideDoing);
+        CPropertyPage* progress = sheet().page(page::kUnhideProgress);
         const auto shown = [&](const char* name) {
             return !progress->findChild<QWidget*>(QString::fromLatin1(name))->isHidden();
         };
@@ -66,7 +66,7 @@ protected:
 
     QWidget* progressControl(const char* name)
     {
-        return sheet().page(page::kUnhideDoing)->findChild<QWidget*>(QString::fromLatin1(name));
+        return sheet().page(page::kUnhideProgress)->findChild<QWidget*>(QString::fromLatin1(name));
     }
 
     // Every look the progress page has each time the event loop runs during the job,
@@ -77,7 +77,7 @@ protected:
         QTimer sampler;
         sampler.setInterval(0);
         QObject::connect(&sampler, &QTimer::timeout, [&] {
-            if (active() != page::kUnhideDoing)
+            if (active() != page::kUnhideProgress)
                 return;
             const ProgressLook now = look();
             if (looks.empty() || !(looks.back() == now))
@@ -149,9 +149,9 @@ TEST_F(UnhideRunTest, WipeFollowsTheRestoreAndTheProgressPageShowsEachState)
     const std::string vef = encryptedAs("report.doc.VEF", kPassword);
     toRestoreName(vef, kPassword, true);
     next();
-    ASSERT_EQ(active(), page::kUnhide5);
+    ASSERT_EQ(active(), page::kUnhideSummary);
     const std::vector<ProgressLook> looks = runSampling();
-    ASSERT_EQ(active(), page::kUnhideDoing);
+    ASSERT_EQ(active(), page::kUnhideProgress);
     // Between two steps, and before "Finished.", both markers are hidden for a moment.
     const std::vector<ProgressLook> expected = {
         {false, false, false, 0, false},                                 // activated
@@ -179,7 +179,7 @@ TEST_F(UnhideRunTest, WithoutWipeTheWipeLineStaysGrey)
     QTimer sampler;
     sampler.setInterval(0);
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (active() == page::kUnhideDoing && progressControl("wipeLabel")->isEnabled())
+        if (active() == page::kUnhideProgress && progressControl("wipeLabel")->isEnabled())
             wipeLabelEverEnabled = true;
     });
     sampler.start();
@@ -240,7 +240,7 @@ TEST_F(UnhideRunTest, AWipeThatFailsNamesTheCarrierAndTheRunCountsAsDone)
     swapper.setInterval(0);
     QObject::connect(&swapper, &QTimer::timeout, [&] {
         auto* bar = static_cast<QProgressBar*>(progressControl("progressBar"));
-        if (swapped || active() != page::kUnhideDoing || bar->value() == 0)
+        if (swapped || active() != page::kUnhideProgress || bar->value() == 0)
             return;
         fs::rename(vef, dir.file("moved.vef"));
         fs::create_directory(vef);
@@ -255,7 +255,7 @@ TEST_F(UnhideRunTest, AWipeThatFailsNamesTheCarrierAndTheRunCountsAsDone)
     EXPECT_EQ(modal().messages.back().icon, MessageIcon::None);
     EXPECT_EQ(readFile(restored()), data);
     next();
-    ASSERT_EQ(active(), page::kUnhide6);
+    ASSERT_EQ(active(), page::kUnhideFinish);
     EXPECT_EQ(control<QLabel>("messageLabel")->text().toStdString(), loadString(msg::kUnhideFinished));
 }
 
@@ -264,16 +264,16 @@ TEST_F(UnhideRunTest, BackFromTheSummaryToChangeTheName)
     const std::string bitmap = hiddenIn("HOLIDAY.BMP", bmpFile(200, 200, 24), kPassword);
     toRestoreName(bitmap, kPassword, true);
     next();
-    ASSERT_EQ(active(), page::kUnhide5);
+    ASSERT_EQ(active(), page::kUnhideSummary);
     EXPECT_EQ(control<QLabel>("summaryLabel")->text().toStdString(),
               "Velmoran will unhide data from inside the carrier file 'HOLIDAY.BMP' to 'report.doc'\n\n"
               "- The carrier file will be wiped from your hard disk.\n"
               "\nClick 'Next' to start the process or 'Cancel' to abort.");
     back();
-    ASSERT_EQ(active(), page::kUnhide3);
+    ASSERT_EQ(active(), page::kRestoreName);
     type("restoreFileEdit", dir.file("renamed.doc"));
     next();
-    ASSERT_EQ(active(), page::kUnhide5);
+    ASSERT_EQ(active(), page::kUnhideSummary);
     EXPECT_TRUE(control<QLabel>("summaryLabel")->text().contains(QStringLiteral("to 'renamed.doc'\n\n")));
 }
 

@@ -84,7 +84,7 @@ TEST_P(UnhideFileTest, RefusesWithItsMessageAndBox)
     fillUnhideFile(c.source[0] ? dir.file(c.source) : std::string(), true);
     next();
     ASSERT_EQ(messageIds(), std::vector<int>{c.expected});
-    EXPECT_EQ(active(), page::kUnhide1);
+    EXPECT_EQ(active(), page::kUnhideFile);
     expectBox(modal().messages.front(), c.box);
     EXPECT_EQ(state().doWipe, 1) << "the page's fields are taken before the checks";
 }
@@ -122,7 +122,7 @@ TEST_F(UnhideTest, UnrecognisedFileQuestionNamesIt)
     next();
     ASSERT_EQ(messageIds(), std::vector<int>{1060});
     EXPECT_TRUE(modal().messages[0].text.endsWith(fromStd("\nReally open " + dir.file("blob.dat") + "?")));
-    EXPECT_EQ(active(), page::kUnhide4);
+    EXPECT_EQ(active(), page::kUnhideGeometry);
 }
 
 TEST_F(UnhideTest, TheSameBitmapUnderABitmapNameIsIdentified)
@@ -132,7 +132,7 @@ TEST_F(UnhideTest, TheSameBitmapUnderABitmapNameIsIdentified)
     fillUnhideFile(dir.file("PICTURE.BMP"));
     next();
     EXPECT_TRUE(messageIds().empty());
-    EXPECT_EQ(active(), page::kUnhide2);
+    EXPECT_EQ(active(), page::kUnhidePassword);
     EXPECT_EQ(state().carrierKind, CarrierKind::Bitmap);
 }
 
@@ -143,7 +143,7 @@ TEST_F(UnhideTest, AVefWithoutVefInItsNameIsKnownByItsTag)
     fillUnhideFile(vef);
     next();
     EXPECT_TRUE(messageIds().empty());
-    EXPECT_EQ(active(), page::kUnhide2);
+    EXPECT_EQ(active(), page::kUnhidePassword);
     EXPECT_EQ(state().carrierKind, CarrierKind::EncryptedFile);
 }
 
@@ -156,7 +156,7 @@ TEST_F(UnhideTest, VefAnywhereInThePathAndTheLetterCaseKept)
     fillUnhideFile(vef);
     next();
     EXPECT_TRUE(messageIds().empty());
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     EXPECT_EQ(state().isEncryptedFile, 1);
     EXPECT_EQ(state().carrierKind, CarrierKind::EncryptedFile);
     EXPECT_EQ(state().carrierPath, vef);
@@ -189,12 +189,12 @@ TEST_F(UnhideTest, CarrierWithoutPasswordNeedsNone)
     toUnhideFile();
     fillUnhideFile(wav);
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     EXPECT_EQ(control<QLabel>("promptLabel")->text(), QStringLiteral("File is not encrypted. Press 'Next' to go on."));
     EXPECT_FALSE(control<QLineEdit>("passwordEdit")->isEnabled());
     next();
     EXPECT_TRUE(messageIds().empty());
-    EXPECT_EQ(active(), page::kUnhide3);
+    EXPECT_EQ(active(), page::kRestoreName);
     EXPECT_EQ(state().dataPath, "report.doc");
     EXPECT_EQ(state().originalSize, 3000);
 }
@@ -205,7 +205,7 @@ TEST_F(UnhideTest, PasswordRefusalsThenTheRightOne)
     toUnhideFile();
     fillUnhideFile(bitmap);
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     EXPECT_EQ(control<QLabel>("promptLabel")->text(), QStringLiteral("Enter password to unhide/decrypt the file."));
     EXPECT_TRUE(control<QLineEdit>("passwordEdit")->isEnabled());
 
@@ -219,14 +219,14 @@ TEST_F(UnhideTest, PasswordRefusalsThenTheRightOne)
         next();
         ASSERT_EQ(messageIds(), std::vector<int>{r.expected}) << r.password;
         expectBox(modal().messages[0], Box::Page);
-        EXPECT_EQ(active(), page::kUnhide2);
+        EXPECT_EQ(active(), page::kUnhidePassword);
     }
     // The key is set up again for each try.
     modal().messages.clear();
     type("passwordEdit", kPassword);
     next();
     EXPECT_TRUE(messageIds().empty());
-    EXPECT_EQ(active(), page::kUnhide3);
+    EXPECT_EQ(active(), page::kRestoreName);
     EXPECT_EQ(state().password, kPassword);
 }
 
@@ -236,13 +236,13 @@ TEST_F(UnhideTest, SourceGoneBeforeThePasswordCheck)
     toUnhideFile();
     fillUnhideFile(vef);
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     fs::remove(vef);
     type("passwordEdit", kPassword);
     next();
     ASSERT_EQ(messageIds(), std::vector<int>{1063});
     expectBox(modal().messages[0], Box::Page);
-    EXPECT_EQ(active(), page::kUnhide2);
+    EXPECT_EQ(active(), page::kUnhidePassword);
 }
 
 class UnhideGeometryTest : public UnhideTest {
@@ -257,7 +257,7 @@ protected:
         fillUnhideFile(rawPath);
         modal().answers = {Answer::Yes};
         next();
-        ASSERT_EQ(active(), page::kUnhide4);
+        ASSERT_EQ(active(), page::kUnhideGeometry);
         modal().messages.clear();
     }
 
@@ -288,15 +288,15 @@ TEST_F(UnhideGeometryTest, HeaderSizeRules)
         if (c.expected != 0) {
             ASSERT_EQ(messageIds(), std::vector<int>{c.expected});
             expectBox(modal().messages[0], Box::Page);
-            EXPECT_EQ(active(), page::kUnhide4);
+            EXPECT_EQ(active(), page::kUnhideGeometry);
             continue;
         }
         EXPECT_TRUE(messageIds().empty());
-        ASSERT_EQ(active(), page::kUnhide2);
+        ASSERT_EQ(active(), page::kUnhidePassword);
         EXPECT_EQ(state().carrierHeaderSize, c.headerSize);
         EXPECT_EQ(state().carrierBits, 24);
         back();
-        ASSERT_EQ(active(), page::kUnhide4);
+        ASSERT_EQ(active(), page::kUnhideGeometry);
     }
 }
 
@@ -304,12 +304,12 @@ TEST_F(UnhideGeometryTest, TheRightGeometryFindsTheData)
 {
     type("headerSizeEdit", "0");
     next();
-    ASSERT_EQ(active(), page::kUnhide2);
+    ASSERT_EQ(active(), page::kUnhidePassword);
     EXPECT_EQ(state().doEncrypt, 1);
     type("passwordEdit", kPassword);
     next();
     EXPECT_TRUE(messageIds().empty());
-    EXPECT_EQ(active(), page::kUnhide3);
+    EXPECT_EQ(active(), page::kRestoreName);
 }
 
 TEST_F(UnhideGeometryTest, CarrierGoneBeforeTheProbe)
@@ -319,7 +319,7 @@ TEST_F(UnhideGeometryTest, CarrierGoneBeforeTheProbe)
     next();
     ASSERT_EQ(messageIds(), std::vector<int>{124});
     expectBox(modal().messages[0], Box::Plain);
-    EXPECT_EQ(active(), page::kUnhide4);
+    EXPECT_EQ(active(), page::kUnhideGeometry);
 }
 
 class RestoreNameTest : public UnhideTest {
@@ -366,13 +366,13 @@ TEST_F(RestoreNameTest, RefusalsAndTheOverwriteQuestion)
         std::vector<Box> boxes;
         int pageAfter;
     } cases[] = {
-        {"", {}, {190}, {Box::Page}, page::kUnhide3},
-        {dir.file("no-such-folder/report.doc"), {}, {191}, {Box::Plain}, page::kUnhide3},
-        {existing, {Answer::No}, {132}, {Box::Question}, page::kUnhide3},
+        {"", {}, {190}, {Box::Page}, page::kRestoreName},
+        {dir.file("no-such-folder/report.doc"), {}, {191}, {Box::Plain}, page::kRestoreName},
+        {existing, {Answer::No}, {132}, {Box::Question}, page::kRestoreName},
         // The very file being read: in other letter case, or through a link after a Yes.
-        {dir.file("REPORT.DOC.vef"), {}, {195}, {Box::Page}, page::kUnhide3},
-        {dir.file("link.vef"), {Answer::Yes}, {132, 195}, {Box::Question, Box::Page}, page::kUnhide3},
-        {existing, {Answer::Yes}, {132}, {Box::Question}, page::kUnhide5},
+        {dir.file("REPORT.DOC.vef"), {}, {195}, {Box::Page}, page::kRestoreName},
+        {dir.file("link.vef"), {Answer::Yes}, {132, 195}, {Box::Question, Box::Page}, page::kRestoreName},
+        {existing, {Answer::Yes}, {132}, {Box::Question}, page::kUnhideSummary},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("name '" + c.name + "'");
@@ -407,7 +407,7 @@ TEST_F(RestoreNameTest, CarrierAsRestoreTargetGetsTheCarrierMessage)
     type("restoreFileEdit", dir.file("PHOTO.BMP"));
     next();
     EXPECT_EQ(messageIds(), std::vector<int>{196});
-    EXPECT_EQ(active(), page::kUnhide3);
+    EXPECT_EQ(active(), page::kRestoreName);
 }
 
 TEST_F(RestoreNameTest, BrowseUsesTheSaveDialog)

@@ -41,19 +41,19 @@ TEST_F(FlowTest, HideOnlySkipsThePasswordPageBothWays)
     toDataFile();
     fillDataFile(dataPath, true, false);
     next();
-    ASSERT_EQ(active(), page::kHide3);
+    ASSERT_EQ(active(), page::kCarrier);
     fillCarrier(bitmapPath);
     next();
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
     EXPECT_TRUE(messageIds().empty());
 
     back();
-    EXPECT_EQ(active(), page::kHide3);
+    EXPECT_EQ(active(), page::kCarrier);
     EXPECT_EQ(sheet().wizardButtons(), kBackNext);
     back();
-    EXPECT_EQ(active(), page::kHide1);
+    EXPECT_EQ(active(), page::kDataFile);
     back();
-    EXPECT_EQ(active(), page::kMain);
+    EXPECT_EQ(active(), page::kWelcome);
 }
 
 TEST_F(FlowTest, EncryptOnlyGoesThroughTheNamePageAndNeverTheCarrierPages)
@@ -61,19 +61,19 @@ TEST_F(FlowTest, EncryptOnlyGoesThroughTheNamePageAndNeverTheCarrierPages)
     toDataFile();
     fillDataFile(dataPath, false, true);
     next();
-    ASSERT_EQ(active(), page::kHide2);
+    ASSERT_EQ(active(), page::kNewPassword);
     fillPassword("secret", "secret");
     next();
-    ASSERT_EQ(active(), page::kEncrypt3);
+    ASSERT_EQ(active(), page::kEncryptedName);
     next();
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
 
     back();
-    EXPECT_EQ(active(), page::kEncrypt3);
+    EXPECT_EQ(active(), page::kEncryptedName);
     back();
-    EXPECT_EQ(active(), page::kHide2);
+    EXPECT_EQ(active(), page::kNewPassword);
     back();
-    EXPECT_EQ(active(), page::kHide1);
+    EXPECT_EQ(active(), page::kDataFile);
 }
 
 TEST_F(FlowTest, HideAndEncryptVisitsPasswordAndCarrierPages)
@@ -81,18 +81,18 @@ TEST_F(FlowTest, HideAndEncryptVisitsPasswordAndCarrierPages)
     toDataFile();
     fillDataFile(dataPath, true, true);
     next();
-    ASSERT_EQ(active(), page::kHide2);
+    ASSERT_EQ(active(), page::kNewPassword);
     fillPassword("secret", "secret");
     next();
-    ASSERT_EQ(active(), page::kHide3);
+    ASSERT_EQ(active(), page::kCarrier);
     fillCarrier(bitmapPath);
     next();
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
 
     back();
-    EXPECT_EQ(active(), page::kHide3);
+    EXPECT_EQ(active(), page::kCarrier);
     back();
-    EXPECT_EQ(active(), page::kHide2);
+    EXPECT_EQ(active(), page::kNewPassword);
 }
 
 TEST_F(FlowTest, UnsupportedCarrierGoesThroughItsOwnPageBothWays)
@@ -104,16 +104,16 @@ TEST_F(FlowTest, UnsupportedCarrierGoesThroughItsOwnPageBothWays)
     modal().answers = {Answer::Yes};
     next();
     EXPECT_EQ(messageIds(), std::vector<int>{150});
-    ASSERT_EQ(active(), page::kHide4);
+    ASSERT_EQ(active(), page::kCarrierGeometry);
     EXPECT_TRUE(control<QRadioButton>("bits8Radio")->isChecked());
     type("headerSizeEdit", "0");
     next();
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
 
     back();
-    EXPECT_EQ(active(), page::kHide4);
+    EXPECT_EQ(active(), page::kCarrierGeometry);
     back();
-    EXPECT_EQ(active(), page::kHide3);
+    EXPECT_EQ(active(), page::kCarrier);
 }
 
 TEST_F(FlowTest, TheStartPageOffersNextAloneAndTheDataPageNeedsAChoice)
@@ -122,14 +122,14 @@ TEST_F(FlowTest, TheStartPageOffersNextAloneAndTheDataPageNeedsAChoice)
     EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Next);
     EXPECT_FALSE(sheet().backButton()->isEnabled());
     next();
-    ASSERT_EQ(active(), page::kHide1);
+    ASSERT_EQ(active(), page::kDataFile);
     EXPECT_EQ(sheet().wizardButtons(), kBackNext);
 
     setChecked("hideCheck", false);
     setChecked("encryptCheck", false);
     EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Back);
     next();
-    EXPECT_EQ(active(), page::kHide1) << "a disabled Next must not move";
+    EXPECT_EQ(active(), page::kDataFile) << "a disabled Next must not move";
     setChecked("encryptCheck", true);
     EXPECT_EQ(sheet().wizardButtons(), kBackNext);
 }
@@ -139,9 +139,9 @@ TEST_F(FlowTest, UnhideChoiceLeadsToTheUnhideFilePage)
     start();
     control<QRadioButton>("unhideRadio")->click();
     next();
-    EXPECT_EQ(active(), page::kUnhide1);
+    EXPECT_EQ(active(), page::kUnhideFile);
     back();
-    EXPECT_EQ(active(), page::kMain);
+    EXPECT_EQ(active(), page::kWelcome);
 }
 
 TEST_F(FlowTest, CancelOnAnInputPageClosesWithoutAQuestion)
@@ -161,7 +161,7 @@ TEST_F(FlowTest, EscapeAndCloseAreRefusedOnTheProgressPage)
     next();
     next();
     next();
-    ASSERT_EQ(active(), page::kHideDoing);
+    ASSERT_EQ(active(), page::kHideProgress);
     EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Next);
     EXPECT_FALSE(sheet().cancelButton()->isEnabled());
 
@@ -181,7 +181,7 @@ TEST_F(FlowTest, TheFinishPageShowsCloseAlone)
     next();
     next();
     next();
-    ASSERT_EQ(active(), page::kHide6);
+    ASSERT_EQ(active(), page::kHideFinish);
     EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Finish);
     EXPECT_TRUE(sheet().finishButton()->isVisible());
     EXPECT_EQ(sheet().finishButton()->text(), QStringLiteral("Close"));

@@ -55,9 +55,9 @@ void WizardTest::click(const char* button)
 void WizardTest::toDataFile()
 {
     start();
-    ASSERT_EQ(active(), page::kMain);
+    ASSERT_EQ(active(), page::kWelcome);
     next();
-    ASSERT_EQ(active(), page::kHide1);
+    ASSERT_EQ(active(), page::kDataFile);
 }
 
 void WizardTest::fillDataFile(const std::string& path, bool hide, bool encrypt, bool wipe)
@@ -84,10 +84,10 @@ void WizardTest::fillCarrier(const std::string& path, bool keepTimes, bool backu
 void WizardTest::toUnhideFile()
 {
     start();
-    ASSERT_EQ(active(), page::kMain);
+    ASSERT_EQ(active(), page::kWelcome);
     control<QRadioButton>("unhideRadio")->click();
     next();
-    ASSERT_EQ(active(), page::kUnhide1);
+    ASSERT_EQ(active(), page::kUnhideFile);
 }
 
 void WizardTest::fillUnhideFile(const std::string& path, bool wipe)

@@ -37,13 +37,13 @@ protected:
     // Summary, progress, finish: the end of every route.
     void runFromSummary()
     {
-        ASSERT_EQ(active(), page::kHide5);
+        ASSERT_EQ(active(), page::kHideSummary);
         next();
-        ASSERT_EQ(active(), page::kHideDoing);
+        ASSERT_EQ(active(), page::kHideProgress);
         EXPECT_EQ(sheet().wizardButtons(), CMyPropertySheet::Next);
         EXPECT_TRUE(control<QLabel>("finishedLabel")->isVisible());
         next();
-        ASSERT_EQ(active(), page::kHide6);
+        ASSERT_EQ(active(), page::kHideFinish);
     }
 
     void expectRestores(const Carrier& carrier, const std::string& source, const std::string& password)
@@ -147,7 +147,7 @@ TEST_F(RunTest, HideWithoutPasswordInATextCarrier)
     next();
     fillCarrier(carrier, false, false);
     next();
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
     const QString summary = control<QLabel>("summaryLabel")->text();
     EXPECT_TRUE(summary.contains(QStringLiteral("ASCII text file 'letter.txt'")));
     EXPECT_TRUE(summary.contains(QStringLiteral("- Hidden data inside ASCII text files can be detected.")));
@@ -176,7 +176,7 @@ TEST_F(RunTest, HideInAnUnsupportedCarrier)
     click("bits16Radio");
     type("headerSizeEdit", "100");
     next();
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
     EXPECT_TRUE(
         control<QLabel>("summaryLabel")
             ->text()
@@ -214,7 +214,7 @@ TEST_F(RunTest, EncryptOnlyIgnoresStaleCarrierChoices)
     next();
     runFromSummary();
     EXPECT_FALSE(std::filesystem::exists(backupPathFor(vef)));
-    EXPECT_FALSE(sheet().page(page::kHideDoing)->findChild<QLabel*>(QStringLiteral("backupLabel"))->isEnabled());
+    EXPECT_FALSE(sheet().page(page::kHideProgress)->findChild<QLabel*>(QStringLiteral("backupLabel"))->isEnabled());
     struct stat st {};
     ASSERT_EQ(stat(vef.c_str(), &st), 0);
     EXPECT_NE(st.st_mtim.tv_sec, 1000000000);
@@ -231,7 +231,7 @@ TEST_F(RunTest, AFailedJobKeepsTheDataFileAndTheFinishPageSaysSo)
     next();
     type("encryptedFileEdit", vef);
     next();
-    ASSERT_EQ(active(), page::kHide5);
+    ASSERT_EQ(active(), page::kHideSummary);
     // The target becomes a folder after the checks: creating the ".vef" now fails, also for root.
     std::filesystem::create_directory(vef);
     // While the job runs, and so when it reports its failure, no button works and Cancel is refused.
@@ -333,7 +333,7 @@ TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
     writeFile(bin + "/xdg-email", std::string("#!/bin/sh\n"));
     std::filesystem::permissions(bin + "/xdg-email", std::filesystem::perms::owner_all);
     back(); // not offered on the finish page
-    sheet().setActivePage(page::kHide6);
+    sheet().setActivePage(page::kHideFinish);
     ASSERT_TRUE(control<QPushButton>("mailButton")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("mailButton")->toolTip().isEmpty());
     click("mailButton");

@@ -18,8 +18,8 @@ namespace {
 TEST_F(WizardTest, WithoutACommandLineTheStartPageComesFirst)
 {
     start();
-    EXPECT_EQ(app().startIndex(), page::kMain);
-    EXPECT_EQ(active(), page::kMain);
+    EXPECT_EQ(app().startIndex(), page::kWelcome);
+    EXPECT_EQ(active(), page::kWelcome);
     EXPECT_EQ(sheet().pageCount(), page::kCount);
     EXPECT_TRUE(state().carrierPath.empty());
     EXPECT_EQ(sheet().windowTitle(), QStringLiteral("Velmoran for Windows 95/98/NT"));
@@ -40,12 +40,12 @@ class CommandLineTest : public WizardTest, public ::testing::WithParamInterface<
 TEST_P(CommandLineTest, AFileLandsOnTheUnhidePage)
 {
     start({QString::fromUtf8(GetParam().argument)});
-    EXPECT_EQ(app().startIndex(), page::kUnhide1);
-    EXPECT_EQ(active(), page::kUnhide1);
+    EXPECT_EQ(app().startIndex(), page::kUnhideFile);
+    EXPECT_EQ(active(), page::kUnhideFile);
     EXPECT_EQ(state().carrierPath, GetParam().carrierPath);
-    EXPECT_EQ(static_cast<CDialogMain*>(app().sheet().page(page::kMain))->choice(), CDialogMain::kUnhide);
+    EXPECT_EQ(static_cast<CDialogMain*>(app().sheet().page(page::kWelcome))->choice(), CDialogMain::kUnhide);
     back();
-    ASSERT_EQ(active(), page::kMain);
+    ASSERT_EQ(active(), page::kWelcome);
     EXPECT_TRUE(control<QRadioButton>("unhideRadio")->isChecked());
 }
 
@@ -64,7 +64,7 @@ TEST_F(WizardTest, ClearSecretsOverwritesStatePagesAndLineEdits)
     next();
     fillPassword("my secret words", "my secret words");
     next();
-    ASSERT_EQ(active(), page::kEncrypt3);
+    ASSERT_EQ(active(), page::kEncryptedName);
     state().cipher.S.fill(0xAB);
     state().cipher.K.fill(0xCD);
     const char* passwordBytes = state().password.data();
@@ -86,9 +86,9 @@ TEST_F(WizardTest, ClearSecretsOverwritesStatePagesAndLineEdits)
             EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
     }
     // Fields wiped too: showing them again brings back nothing.
-    sheet().setActivePage(page::kHide2);
+    sheet().setActivePage(page::kNewPassword);
     EXPECT_TRUE(control<QLineEdit>("passwordEdit")->text().isEmpty());
-    sheet().setActivePage(page::kHide1);
+    sheet().setActivePage(page::kDataFile);
     EXPECT_TRUE(control<QLineEdit>("dataFileEdit")->text().isEmpty());
 }
 

@@ -34,14 +34,14 @@ protected:
     void toCarrierPage()
     {
         pastDataFile(true, false);
-        ASSERT_EQ(active(), page::kHide3);
+        ASSERT_EQ(active(), page::kCarrier);
     }
     void toNamePage()
     {
         pastDataFile(false, true);
         fillPassword("secret", "secret");
         next();
-        ASSERT_EQ(active(), page::kEncrypt3);
+        ASSERT_EQ(active(), page::kEncryptedName);
     }
 
     std::string dataPath;
@@ -72,12 +72,12 @@ TEST_P(DataFileTest, RefusesWithItsMessage)
     next();
     if (c.expected == 0) {
         EXPECT_TRUE(messageIds().empty());
-        EXPECT_EQ(active(), page::kHide2);
+        EXPECT_EQ(active(), page::kNewPassword);
         EXPECT_EQ(state().dataFileName, c.name);
         return;
     }
     ASSERT_EQ(messageIds(), std::vector<int>{c.expected});
-    EXPECT_EQ(active(), page::kHide1);
+    EXPECT_EQ(active(), page::kDataFile);
     const auto& shown = modal().messages.front();
     EXPECT_EQ(shown.caption,
               c.pageStyle ? QStringLiteral("Velmoran for Windows 95/98/NT") : QStringLiteral("Velmoran"));
@@ -106,7 +106,7 @@ TEST_F(ValidationTest, DataFileOf4GiBIsRefused)
     fillDataFile(big, true, false);
     next();
     EXPECT_EQ(messageIds(), std::vector<int>{1102});
-    EXPECT_EQ(active(), page::kHide1);
+    EXPECT_EQ(active(), page::kDataFile);
 }
 
 TEST_F(ValidationTest, BrowseFillsTheDataFieldAndKeepsTheTicks)
@@ -140,17 +140,17 @@ TEST_P(PasswordTest, MismatchBeforeLength)
 {
     const PasswordCase& c = GetParam();
     pastDataFile(true, true);
-    ASSERT_EQ(active(), page::kHide2);
+    ASSERT_EQ(active(), page::kNewPassword);
     state().password = "earlier";
     fillPassword(c.password, c.confirmation);
     next();
     if (c.expected == 0) {
         EXPECT_TRUE(messageIds().empty());
-        EXPECT_EQ(active(), page::kHide3);
+        EXPECT_EQ(active(), page::kCarrier);
         EXPECT_EQ(state().password, c.password);
     } else {
         EXPECT_EQ(messageIds(), std::vector<int>{c.expected});
-        EXPECT_EQ(active(), page::kHide2);
+        EXPECT_EQ(active(), page::kNewPassword);
         EXPECT_EQ(state().password, "earlier") << "a refused Next keeps the earlier password";
     }
 }
@@ -178,7 +178,7 @@ TEST_F(ValidationTest, EncryptedNameEmptyIsRefused)
     type("encryptedFileEdit", "");
     next();
     EXPECT_EQ(messageIds(), std::vector<int>{130});
-    EXPECT_EQ(active(), page::kEncrypt3);
+    EXPECT_EQ(active(), page::kEncryptedName);
 }
 
 TEST_F(ValidationTest, EncryptedNameGetsVefAppendedAndKeepsItsCase)
@@ -187,10 +187,10 @@ TEST_F(ValidationTest, EncryptedNameGetsVefAppendedAndKeepsItsCase)
     type("encryptedFileEdit", dir.file("Out/Report"));
     next();
     // The folder is missing, but the name is only checked, not created, here.
-    auto* edit = sheet().page(page::kEncrypt3)->findChild<QLineEdit*>(QStringLiteral("encryptedFileEdit"));
+    auto* edit = sheet().page(page::kEncryptedName)->findChild<QLineEdit*>(QStringLiteral("encryptedFileEdit"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text().toStdString(), dir.file("Out/Report.vef"));
-    EXPECT_EQ(active(), page::kHide5);
+    EXPECT_EQ(active(), page::kHideSummary);
     EXPECT_EQ(state().carrierPath, dir.file("Out/Report.vef"));
     EXPECT_EQ(state().carrierFileName, "Report.vef");
     EXPECT_GT(state().compressedSize, 0);
@@ -204,7 +204,7 @@ TEST_F(ValidationTest, EncryptedNameGetsVefUnlessItEndsInIt)
     type("encryptedFileEdit", dir.file("my.VEF.dir/report"));
     next();
     EXPECT_EQ(state().carrierPath, dir.file("my.VEF.dir/report.vef"));
-    EXPECT_EQ(active(), page::kHide5);
+    EXPECT_EQ(active(), page::kHideSummary);
 }
 
 TEST_F(ValidationTest, EncryptedNameThatIsTheDataFileIsRefused)
@@ -215,7 +215,7 @@ TEST_F(ValidationTest, EncryptedNameThatIsTheDataFileIsRefused)
     type("encryptedFileEdit", dir.file("SAME.VEF"));
     next();
     EXPECT_EQ(messageIds(), std::vector<int>{131});
-    EXPECT_EQ(active(), page::kEncrypt3);
+    EXPECT_EQ(active(), page::kEncryptedName);
 }
 
 TEST_F(ValidationTest, ExistingEncryptedFileAsksBeforeOverwriting)
@@ -228,10 +228,10 @@ TEST_F(ValidationTest, ExistingEncryptedFileAsksBeforeOverwriting)
     next();
     EXPECT_EQ(messageIds(), std::vector<int>{132});
     EXPECT_EQ(modal().messages[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(active(), page::kEncrypt3);
+    EXPECT_EQ(active(), page::kEncryptedName);
     modal().answers = {Answer::Yes};
     next();
-    EXPECT_EQ(active(), page::kHide5);
+    EXPECT_EQ(active(), page::kHideSummary);
     EXPECT_EQ(readFile(target), std::vector<std::uint8_t>({'o', 'l', 'd', 'e', 'r', ' ', 'f', 'i', 'l', 'e'}))
         << "nothing is written before the job";
 }
@@ -267,7 +267,7 @@ TEST_F(ValidationTest, CarrierChecksRunInOrder)
         fillCarrier(c.path, true, true);
         next();
         EXPECT_EQ(messageIds(), std::vector<int>{c.expected}) << c.path;
-        EXPECT_EQ(active(), page::kHide3);
+        EXPECT_EQ(active(), page::kCarrier);
     }
     // The flags are recorded even by a refused Next.
     EXPECT_EQ(state().doBackup, 1);
@@ -287,7 +287,7 @@ TEST_F(ValidationTest, CarrierThatIsTheDataFileIsRefusedInAnyCaseAndThroughALink
         fillCarrier(name);
         next();
         EXPECT_EQ(messageIds(), std::vector<int>{148}) << name;
-        EXPECT_EQ(active(), page::kHide3);
+        EXPECT_EQ(active(), page::kCarrier);
     }
 }
 
@@ -298,7 +298,7 @@ TEST_F(ValidationTest, CarrierTooSmallIsRefused)
     fillCarrier(dir.file("tiny.bmp"));
     next();
     EXPECT_EQ(messageIds(), std::vector<int>{149});
-    EXPECT_EQ(active(), page::kHide3);
+    EXPECT_EQ(active(), page::kCarrier);
 }
 
 TEST_F(ValidationTest, UnsupportedCarrierAnsweredNoStays)
@@ -314,7 +314,7 @@ TEST_F(ValidationTest, UnsupportedCarrierAnsweredNoStays)
     ASSERT_EQ(messageIds(), std::vector<int>{150});
     EXPECT_EQ(modal().messages[0].icon, MessageIcon::Question);
     EXPECT_TRUE(modal().messages[0].text.contains(fromStd(dir.file("blob.raw"))));
-    EXPECT_EQ(active(), page::kHide3);
+    EXPECT_EQ(active(), page::kCarrier);
 }
 
 TEST_F(ValidationTest, CarrierBrowseOffersCarrierTypesFirst)
@@ -343,7 +343,7 @@ protected:
         fillCarrier(dir.file("blob.raw"));
         modal().answers = {Answer::Yes};
         next();
-        ASSERT_EQ(active(), page::kHide4);
+        ASSERT_EQ(active(), page::kCarrierGeometry);
         modal().messages.clear();
     }
 };
@@ -360,14 +360,14 @@ TEST_F(UnsupportedPageTest, HeaderSizeChecks)
         type("headerSizeEdit", c.header);
         next();
         EXPECT_EQ(messageIds(), std::vector<int>{c.expected}) << c.header;
-        EXPECT_EQ(active(), page::kHide4);
+        EXPECT_EQ(active(), page::kCarrierGeometry);
     }
     modal().messages.clear();
     click("bits16Radio");
     type("headerSizeEdit", "0");
     next();
     EXPECT_TRUE(messageIds().empty());
-    EXPECT_EQ(active(), page::kHide5);
+    EXPECT_EQ(active(), page::kHideSummary);
     EXPECT_EQ(state().carrierBits, 16);
     EXPECT_EQ(state().carrierHeaderSize, 0);
     EXPECT_EQ(state().carrierKind, CarrierKind::Unsupported);
