@@ -1,12 +1,14 @@
 #include "CommandSupport.h"
 
 #include "FileSystem.h"
+#include "FormatConstants.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
 #include "Messages.h"
 #include "SampleWidths.h"
 
 #include <cctype>
+#include <limits>
 #include <unistd.h>
 
 namespace velmoran::cli {
@@ -98,6 +100,11 @@ std::optional<int> confirmOverwrite(TerminalServices& ui, const std::string& pat
     }
     ui.showMessage(msg::kCliAnswerOverwrite, formatMessage(msg::kCliAnswerOverwrite, path), kJobMessage);
     return kExitUsage;
+}
+
+std::uint64_t largestDataFile(int format)
+{
+    return format == 2 ? std::numeric_limits<std::uint64_t>::max() : kMaxDataFileSize;
 }
 
 int refusedStatus(const TerminalServices& ui)

@@ -16,6 +16,9 @@ namespace velmoran::cli {
 // progress is drawn when standard error is a terminal and --quiet was not given.
 TerminalServices makeServices(const CommonOptions& options);
 
+// The longest data file the chosen format (--format) can carry.
+std::uint64_t largestDataFile(int format);
+
 // Shows message `id` and returns kExitFailed; a 0 `id` returns nothing.
 std::optional<int> refuse(TerminalServices& ui, int id);
 

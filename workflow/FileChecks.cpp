@@ -37,7 +37,7 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int checkDataFile(const std::string& path, std::int64_t& size)
+int checkDataFile(const std::string& path, std::int64_t& size, std::uint64_t largest)
 {
     if (path.empty())
         return msg::kDataFileNameEmpty;
@@ -47,7 +47,7 @@ int checkDataFile(const std::string& path, std::int64_t& size)
     size = data.size();
     if (size == 0)
         return msg::kDataFileEmpty;
-    if (static_cast<std::uint64_t>(size) > kMaxDataFileSize)
+    if (static_cast<std::uint64_t>(size) > largest)
         return msg::kDataFileTooLarge;
     return 0;
 }
