@@ -340,9 +340,12 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
     struct Took {
         double wall = 1e30, cpu = 1e30;
     };
+    // The key derivation's time is measured apart and subtracted, so the least of three
+    // runs at the least, even in the quick mode: a single run's noise swamps the ratio.
+    const int timedRuns = std::max(runs, 3);
     const auto time = [&](auto work) {
         Took best;
-        for (int k = 0; k < runs; ++k) {
+        for (int k = 0; k < timedRuns; ++k) {
             fresh();
             const double w = wallSeconds(), c = processSeconds();
             work();

@@ -29,6 +29,12 @@ inline constexpr std::size_t kRecordOverhead = crypto_secretstream_xchacha20poly
 inline constexpr std::size_t kMaxNameBytes = 255;
 inline constexpr std::size_t kHeadPlainBytes = 8 + 8 + 1 + kMaxNameBytes;
 inline constexpr std::size_t kHeadSealedBytes = kHeadPlainBytes + kRecordOverhead;
+// zlib's level for the body. The body is one stream over the whole file, where the
+// default level (6) searches its 32 KiB window hard: on mixed documents it took three
+// times as long as level 4 for 1 % less output, and cost format 2 more than all of
+// format 1.1's hide. Any level reads back the same.
+inline constexpr int kCompressionLevel = 4;
+
 // Body records carry this much of the compressed data; only the last is shorter.
 inline constexpr std::size_t kRecordPlainBytes = 65536;
 inline constexpr std::size_t kRecordSealedBytes = kRecordPlainBytes + kRecordOverhead;

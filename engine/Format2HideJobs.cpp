@@ -101,17 +101,16 @@ private:
     bool last_ = false;
 };
 
-// Sets a unit's lowest bit by adding or subtracting 1 (keyed), within 0..255.
+// Sets a unit's lowest bit by adding or subtracting 1 (keyed), within 0..255. A step
+// bit is taken only where the unit changes and has both neighbours. Written without
+// branches: whether a unit changes is a coin toss.
 void matchBit(std::uint8_t& unit, bool bit, KeyedRandom& step)
 {
-    if ((unit & 1u) == static_cast<unsigned>(bit))
-        return;
-    if (unit == 0)
-        unit = 1;
-    else if (unit == 255)
-        unit = 254;
-    else
-        unit = static_cast<std::uint8_t>(step.nextBit() ? unit + 1 : unit - 1);
+    const unsigned change = (unit ^ static_cast<unsigned>(bit)) & 1u;
+    const bool edge = unit == 0 || unit == 255;
+    const bool up = step.takeBit(change != 0 && !edge);
+    const int direction = unit == 0 ? 1 : unit == 255 ? -1 : up ? 1 : -1;
+    unit = static_cast<std::uint8_t>(unit + static_cast<int>(change) * direction);
 }
 
 } // namespace
@@ -246,50 +245,55 @@ int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std:
     writePrefix(keys, sealer, head, prefix);
 
     // The prefix's and the body's places both ascend; merged, they make one pass.
-    SpreadPlaces prefixPlaces(prefixKey, kPrefixBytes * 8, units);
+    constexpr std::uint64_t kPrefixBits = 8 * kPrefixBytes;
+    SpreadPlaces prefixPlaces(prefixKey, kPrefixBits, units);
     BodyPlaces bodyPlaces(prefixKey, keys.bodyPlaces, units, bodyLength * 8);
     BodyBytes body(sealer, spool);
     KeyedRandom step(keys.step);
     UnitCopier copier(carrier, temp.file(), layout);
 
-    std::uint64_t prefixBit = 0, bodyBit = 0;
-    std::uint64_t nextPrefix = prefixPlaces.next(), nextBody = bodyPlaces.next();
-    std::uint8_t bodyByte = 0;
-    const std::uint64_t bodyBits = bodyLength * 8;
-    while (prefixBit < kPrefixBytes * 8 || bodyBit < bodyBits) {
-        const bool fromPrefix = bodyBit == bodyBits || (prefixBit < kPrefixBytes * 8 && nextPrefix < nextBody);
-        const std::uint64_t place = fromPrefix ? nextPrefix : nextBody;
-        bool bit = false;
-        if (fromPrefix) {
-            bit = frameBit(prefix, prefixBit++);
-            if (!prefixPlaces.done())
-                nextPrefix = prefixPlaces.next();
-        } else {
-            if (bodyBit % 8 == 0) {
-                if (!body.next(bodyByte)) {
-                    showMessage(ui, msg::kTempFileOpenFailed);
-                    return 0;
-                }
-                // A record is done: a good moment to keep the window alive.
-                if (bodyBit % (8 * kRecordSealedBytes) == 0) {
-                    ui.pumpMessages();
-                    ui.setProgress(static_cast<int>(100 * copier.fractionDone(carrierStatus.st_size)), dataSize);
-                }
-            }
-            bit = (bodyByte >> (bodyBit % 8)) & 1u;
-            ++bodyBit;
-            if (!bodyPlaces.done())
-                nextBody = bodyPlaces.next();
+    const auto place = [&](std::uint64_t unit, bool bit) {
+        std::uint8_t* byte = copier.at(unit);
+        if (byte == nullptr)
+            return false;
+        matchBit(*byte, bit, step);
+        return true;
+    };
+    std::uint64_t prefixBit = 0;
+    std::uint64_t nextPrefix = prefixPlaces.next();
+    // Places the prefix's bits whose units lie below `limit`.
+    const auto prefixBelow = [&](std::uint64_t limit) {
+        while (nextPrefix < limit) {
+            if (!place(nextPrefix, frameBit(prefix, prefixBit++)))
+                return false;
+            nextPrefix = prefixPlaces.done() ? units : prefixPlaces.next();
         }
-        std::uint8_t* unit = copier.at(place);
-        if (unit == nullptr) {
-            if (copier.readFailed())
-                readFailed(ui, targetPath);
-            else
-                writeFailed(ui, temp.path());
+        return true;
+    };
+    bool placed = true;
+    for (std::uint64_t k = 0; k < bodyLength && placed; ++k) {
+        std::uint8_t byte = 0;
+        if (!body.next(byte)) {
+            showMessage(ui, msg::kTempFileOpenFailed);
             return 0;
         }
-        matchBit(*unit, bit, step);
+        // A record is done: a good moment to keep the window alive.
+        if (k % kRecordSealedBytes == 0) {
+            ui.pumpMessages();
+            ui.setProgress(static_cast<int>(100 * copier.fractionDone(carrierStatus.st_size)), dataSize);
+        }
+        for (unsigned bit = 0; bit < 8 && placed; ++bit) {
+            const std::uint64_t unit = bodyPlaces.next();
+            placed = prefixBelow(unit) && place(unit, (byte >> bit) & 1u);
+        }
+    }
+    placed = placed && prefixBelow(units);
+    if (!placed) {
+        if (copier.readFailed())
+            readFailed(ui, targetPath);
+        else
+            writeFailed(ui, temp.path());
+        return 0;
     }
     secureZero(prefix, sizeof prefix);
     if (!copier.finish()) {

@@ -8,7 +8,8 @@
 
 namespace velmoran::format2 {
 
-// A keyed pseudo-random stream: ChaCha20's keystream under `key` with a zero nonce.
+// A keyed pseudo-random stream: ChaCha20's keystream under `key` with a zero nonce, read
+// as little-endian words.
 class KeyedRandom {
 public:
     explicit KeyedRandom(const Key& key);
@@ -16,18 +17,61 @@ public:
     KeyedRandom(const KeyedRandom&) = delete;
     KeyedRandom& operator=(const KeyedRandom&) = delete;
 
-    std::uint64_t next64();
-    // Uniform in [0, bound); bound must be above 0: the high word of draw · bound, with
+    std::uint32_t next32()
+    {
+        if (used_ + 4 > buffer_.size())
+            refill();
+        const std::uint8_t* p = buffer_.data() + used_;
+        used_ += 4;
+        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    }
+    // Two words, the first one low.
+    std::uint64_t next64()
+    {
+        const std::uint64_t low = next32();
+        return low | static_cast<std::uint64_t>(next32()) << 32;
+    }
+    // Uniform in [0, bound); bound must be above 0: the high half of draw · bound, with
     // the few draws that would make some values more likely thrown away (Lemire's
-    // method: one multiplication, a division only in the rare case).
-    std::uint64_t below(std::uint64_t bound);
-    bool nextBit();
+    // method: one multiplication, a division only in the rare case). A bound up to 2^32
+    // takes 32-bit draws, which halves the keystream that a frame's places cost.
+    std::uint64_t below(std::uint64_t bound)
+    {
+        if (bound <= kWordValues) {
+            std::uint64_t product = static_cast<std::uint64_t>(next32()) * bound;
+            if (static_cast<std::uint32_t>(product) < bound) {
+                // 2^32 mod bound: the low words that belong to an incomplete round of values.
+                const std::uint64_t reject = (kWordValues - bound) % bound;
+                while (static_cast<std::uint32_t>(product) < reject)
+                    product = static_cast<std::uint64_t>(next32()) * bound;
+            }
+            return product >> 32;
+        }
+        return belowWide(bound);
+    }
+    // The next bit of the stream when `take` is set; the stream stays where it was when
+    // not. Without a branch on `take`, which is as often set as not.
+    bool takeBit(bool take)
+    {
+        if (bitsLeft_ == 0) {
+            bits_ = next64();
+            bitsLeft_ = 64;
+        }
+        const bool bit = bits_ & 1u;
+        bits_ >>= static_cast<unsigned>(take);
+        bitsLeft_ -= static_cast<unsigned>(take);
+        return bit;
+    }
 
 private:
+    static constexpr std::uint64_t kWordValues = std::uint64_t{1} << 32;
+
     void refill();
+    std::uint64_t belowWide(std::uint64_t bound);
 
     Key key_;
-    std::array<std::uint8_t, 1024> buffer_{};
+    std::array<std::uint8_t, 4096> buffer_{};
     std::size_t used_;
     std::uint64_t block_ = 0; // ChaCha20 block counter of the next refill
     std::uint64_t bits_ = 0;
@@ -42,7 +86,19 @@ class SpreadPlaces {
 public:
     SpreadPlaces(const Key& key, std::uint64_t count, std::uint64_t space);
     bool done() const { return index_ == count_; }
-    std::uint64_t next();
+    std::uint64_t next()
+    {
+        const std::uint64_t start = start_;
+        start_ += step_;
+        remainder_ += stepRemainder_;
+        // Without a branch: whether a run is one longer follows no pattern a processor
+        // could learn.
+        const bool carry = remainder_ >= count_;
+        remainder_ -= carry ? count_ : 0;
+        start_ += static_cast<std::uint64_t>(carry);
+        ++index_;
+        return start + random_.below(start_ - start);
+    }
 
 private:
     KeyedRandom random_;
@@ -62,7 +118,16 @@ class BodyPlaces {
 public:
     BodyPlaces(const Key& prefixKey, const Key& bodyKey, std::uint64_t units, std::uint64_t bodyBits);
     bool done() const { return body_.done(); }
-    std::uint64_t next();
+    std::uint64_t next()
+    {
+        // Free slot r is the carrier unit r + (prefix places at or below that unit).
+        const std::uint64_t free = body_.next();
+        while (nextPrefix_ <= free + skipped_) {
+            ++skipped_;
+            nextPrefix_ = prefix_.done() ? units_ : prefix_.next();
+        }
+        return free + skipped_;
+    }
 
 private:
     SpreadPlaces prefix_;

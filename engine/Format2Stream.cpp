@@ -107,7 +107,7 @@ std::int64_t Opener::openRecord(const std::uint8_t* sealed, std::size_t length, 
 RecordCompressor::RecordCompressor(File& data, std::uint64_t size)
     : data_(data), size_(size), input_(kInputBytes), ahead_(kRecordPlainBytes)
 {
-    ready_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK;
+    ready_ = deflateInit(&stream_, kCompressionLevel) == Z_OK;
 }
 
 RecordCompressor::~RecordCompressor()

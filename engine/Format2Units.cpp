@@ -15,15 +15,12 @@ UnitReader::UnitReader(File& file, const SampleUnits& layout)
 {
 }
 
-bool UnitReader::read(std::uint64_t unit, std::uint8_t& value)
+bool UnitReader::load(std::int64_t offset, std::uint8_t& value)
 {
-    const std::int64_t offset = offsets_.of(unit);
-    if (windowStart_ < 0 || offset < windowStart_ || offset >= windowStart_ + windowLength_) {
-        windowStart_ = windowOf(offset);
-        windowLength_ = file_.readAt(window_.data(), kUnitWindowBytes, windowStart_);
-        if (windowLength_ <= offset - windowStart_)
-            return false;
-    }
+    windowStart_ = windowOf(offset);
+    windowLength_ = file_.readAt(window_.data(), kUnitWindowBytes, windowStart_);
+    if (windowLength_ <= offset - windowStart_)
+        return false;
     value = window_[static_cast<std::size_t>(offset - windowStart_)];
     return true;
 }
@@ -49,9 +46,8 @@ bool UnitCopier::load(std::int64_t start)
     return true;
 }
 
-std::uint8_t* UnitCopier::at(std::uint64_t unit)
+std::uint8_t* UnitCopier::moveTo(std::int64_t offset)
 {
-    const std::int64_t offset = offsets_.of(unit);
     const std::int64_t wanted = windowOf(offset);
     if (wanted != windowStart_) {
         // Windows between the current one and the wanted one pass through unchanged.

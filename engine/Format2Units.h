@@ -46,9 +46,18 @@ class UnitReader {
 public:
     UnitReader(File& file, const SampleUnits& layout);
     // False when the file cannot be read there.
-    bool read(std::uint64_t unit, std::uint8_t& value);
+    bool read(std::uint64_t unit, std::uint8_t& value)
+    {
+        const std::int64_t offset = offsets_.of(unit);
+        if (windowStart_ < 0 || offset < windowStart_ || offset >= windowStart_ + windowLength_)
+            return load(offset, value);
+        value = window_[static_cast<std::size_t>(offset - windowStart_)];
+        return true;
+    }
 
 private:
+    bool load(std::int64_t offset, std::uint8_t& value);
+
     File& file_;
     UnitOffsets offsets_;
     SecureBuffer window_;
@@ -62,7 +71,14 @@ class UnitCopier {
 public:
     UnitCopier(File& source, File& target, const SampleUnits& layout);
     // The unit's byte in the window, to read and change; nullptr after a failure.
-    std::uint8_t* at(std::uint64_t unit);
+    std::uint8_t* at(std::uint64_t unit)
+    {
+        const std::int64_t offset = offsets_.of(unit);
+        // Most places of a frame lie in the window of the one before.
+        if (windowStart_ >= 0 && offset >= windowStart_ && offset - windowStart_ < windowLength_)
+            return &window_[static_cast<std::size_t>(offset - windowStart_)];
+        return moveTo(offset);
+    }
     // Copies the rest of the source; false on a failure.
     bool finish();
     bool readFailed() const { return readFailed_; }
@@ -74,6 +90,7 @@ public:
 private:
     bool flush();
     bool load(std::int64_t start);
+    std::uint8_t* moveTo(std::int64_t offset);
 
     File& source_;
     File& target_;
