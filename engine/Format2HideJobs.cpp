@@ -134,6 +134,25 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
     return false;
 }
 
+bool openForReplacement(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
+                        std::int64_t& carrierSize, ReplacementFile& temp)
+{
+    carrier = File::openForReading(targetPath);
+    struct stat carrierStatus {};
+    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
+        showMessage(ui, openFailedMessage);
+        return false;
+    }
+    if (!temp.create(targetPath)) {
+        showMessage(ui, msg::kTempFileOpenFailed);
+        return false;
+    }
+    temp.setMode(carrierStatus.st_mode);
+    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
+    carrierSize = carrierStatus.st_size;
+    return true;
+}
+
 std::int64_t frameBits(const std::string& dataPath, std::uint64_t dataSize)
 {
     File data = File::openForReading(dataPath);
@@ -217,19 +236,11 @@ int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std:
         return 0;
     }
 
-    File carrier = File::openForReading(targetPath);
-    struct stat carrierStatus {};
-    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
-        showMessage(ui, msg::kCarrierReadOpenFailed);
-        return 0;
-    }
+    File carrier;
+    std::int64_t carrierSize = 0;
     ReplacementFile temp;
-    if (!temp.create(targetPath)) {
-        showMessage(ui, msg::kTempFileOpenFailed);
+    if (!openForReplacement(targetPath, msg::kCarrierReadOpenFailed, ui, carrier, carrierSize, temp))
         return 0;
-    }
-    temp.setMode(carrierStatus.st_mode);
-    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
 
     FrameKeys keys;
     if (!makeKeys(password, keys, ui))
@@ -280,7 +291,7 @@ int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std:
         // A record is done: a good moment to keep the window alive.
         if (k % kRecordSealedBytes == 0) {
             ui.pumpMessages();
-            ui.setProgress(static_cast<int>(100 * copier.fractionDone(carrierStatus.st_size)), dataSize);
+            ui.setProgress(static_cast<int>(100 * copier.fractionDone(carrierSize)), dataSize);
         }
         for (unsigned bit = 0; bit < 8 && placed; ++bit) {
             const std::uint64_t unit = bodyPlaces.next();

@@ -2,6 +2,7 @@
 
 #include "File.h"
 #include "JobState.h"
+#include "ReplacementFile.h"
 #include "SampleUnits.h"
 #include "Services.h"
 
@@ -31,6 +32,12 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
 // Compresses the data file once into `spool`, beside the carrier; reports a failure.
 bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std::string& dataPath,
                const std::string& carrierPath, Services& ui);
+
+// Opens the carrier at `targetPath` for reading and creates the new file that will take
+// its place, with the carrier's permission bits and owner; reports a failure, naming
+// `openFailedMessage` when the carrier cannot be opened.
+bool openForReplacement(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
+                        std::int64_t& carrierSize, ReplacementFile& temp);
 
 // The units a frame of this data needs, to check a carrier's room before anything is
 // written; -1 when the data file cannot be read.

@@ -11,7 +11,6 @@
 #include "ReplacementFile.h"
 #include "TextLines.h"
 
-#include <sys/stat.h>
 
 #include <cstring>
 
@@ -83,19 +82,11 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
     CompressedSpool spool;
     if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
         return 0;
-    File carrier = File::openForReading(targetPath);
-    struct stat carrierStatus {};
-    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
-        showMessage(ui, msg::kCarrierOpenFailed);
-        return 0;
-    }
+    File carrier;
+    std::int64_t carrierSize = 0;
     ReplacementFile temp;
-    if (!temp.create(targetPath)) {
-        showMessage(ui, msg::kTempFileOpenFailed);
+    if (!openForReplacement(targetPath, msg::kCarrierOpenFailed, ui, carrier, carrierSize, temp))
         return 0;
-    }
-    temp.setMode(carrierStatus.st_mode);
-    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
 
     FrameKeys keys;
     if (!makeKeys(password, keys, ui))
@@ -138,7 +129,7 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
         frameDone += static_cast<std::uint64_t>(length) + kRecordOverhead;
         ui.setProgress(percentOf(frameDone, kPrefixBytes + head.bodyLength), dataSize);
     }
-    if (!lines.copyRest(static_cast<std::int64_t>(carrierStatus.st_size)))
+    if (!lines.copyRest(carrierSize))
         return failed();
     if (!temp.finish()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),

@@ -16,7 +16,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 namespace velmoran::format2 {
 namespace {
@@ -31,15 +30,6 @@ void le(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
     for (int k = 0; k < bytes; ++k)
         out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
-}
-
-std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed)
-{
-    std::mt19937 gen(seed);
-    std::vector<std::uint8_t> out(size);
-    for (auto& b : out)
-        b = static_cast<std::uint8_t>(gen());
-    return out;
 }
 
 // A carrier file and where its units lie.
@@ -89,7 +79,7 @@ Fixture bitmap(int width, int height, int bits, PixelByte pixel)
 
 Fixture noisyBitmap(int width, int height, int bits)
 {
-    const auto values = noise(static_cast<std::size_t>(width * height * 3), 11);
+    const auto values = test::noiseBytes(static_cast<std::size_t>(width * height * 3), 11);
     return bitmap(width, height, bits, [&](std::size_t k) { return values[k]; });
 }
 
@@ -98,7 +88,7 @@ Fixture wave(int samples, int bits)
     Fixture f;
     f.kind = CarrierKind::Wav;
     const int bytes = bits / 8;
-    const auto values = noise(static_cast<std::size_t>(samples * bytes), 12);
+    const auto values = test::noiseBytes(static_cast<std::size_t>(samples * bytes), 12);
     f.bytes = {'R', 'I', 'F', 'F'};
     le(f.bytes, static_cast<std::uint32_t>(36 + samples * bytes), 4);
     for (const char c : std::string("WAVEfmt "))
@@ -297,7 +287,7 @@ void expectRefused(Job& job, const std::vector<std::uint8_t>& changed, const std
 
 TEST(Format2Flips, AnyFlippedBitOfAVefIsRefused)
 {
-    Job job(vef(), noise(150000, 3), "notes.vef");
+    Job job(vef(), test::noiseBytes(150000, 3), "notes.vef");
     RecordingServices ui;
     ASSERT_EQ(job.hide(ui), 1);
     const auto good = test::readFile(job.carrierPath);
@@ -405,7 +395,7 @@ TEST(Format2Samples, SamplesAtTheRangeEndsMoveInward)
 
 TEST(Format2Samples, TooSmallCarrierStaysAsItWas)
 {
-    Job job(noisyBitmap(40, 40, 24), noise(1000, 5), "small.bmp");
+    Job job(noisyBitmap(40, 40, 24), test::noiseBytes(1000, 5), "small.bmp");
     RecordingServices ui;
     EXPECT_EQ(job.hide(ui), 0);
     EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierTooSmall});

@@ -14,7 +14,6 @@
 #include <array>
 #include <optional>
 #include <cstring>
-#include <random>
 
 namespace velmoran::format2 {
 namespace {
@@ -25,15 +24,6 @@ void fixedKey(Key& key, std::uint8_t seed)
 {
     for (std::size_t k = 0; k < key.bytes.size(); ++k)
         key.bytes[k] = static_cast<std::uint8_t>(seed + 7 * k);
-}
-
-std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed)
-{
-    std::mt19937 gen(seed);
-    std::vector<std::uint8_t> out(size);
-    for (auto& b : out)
-        b = static_cast<std::uint8_t>(gen());
-    return out;
 }
 
 // A whole sealed stream: stream header, first record, body records; and the body's
@@ -123,7 +113,7 @@ TEST(Format2Stream, RoundTripsAtEveryRecordEdge)
         sizes.push_back(n);
     bool hitOne = false, hitTwo = false;
     for (const std::size_t n : sizes) {
-        const auto data = noise(n, static_cast<std::uint32_t>(n));
+        const auto data = test::noiseBytes(n, static_cast<std::uint32_t>(n));
         const Sealed sealed = seal(dir, data);
         hitOne = hitOne || sealed.compressed == kRecordPlainBytes;
         hitTwo = hitTwo || sealed.compressed == 2 * kRecordPlainBytes;
@@ -182,7 +172,7 @@ TEST(Format2Stream, EverySingleFlippedBitIsRefused)
 TEST(Format2Stream, CutAppendedAndSwappedRecordsAreRefused)
 {
     TempDir dir;
-    const auto data = noise(3 * kRecordPlainBytes, 4);
+    const auto data = test::noiseBytes(3 * kRecordPlainBytes, 4);
     const Sealed sealed = seal(dir, data);
     const std::size_t body = kStreamHeaderBytes + kHeadSealedBytes;
     ASSERT_EQ(sealed.bytes.size(), body + 3 * kRecordSealedBytes + (sealed.compressed - 3 * kRecordPlainBytes) +
