@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 void runCarrierBenchmarks(bool quick);
+void runFormat2Benchmarks(bool quick, bool hideOnly);
 bool runEncodedCarrierBenchmarks(bool quick);
 int measureEncodedCarrier(int argc, char** argv);
 void runDetectabilityBenchmarks(bool quick);
@@ -229,6 +230,11 @@ int main(int argc, char** argv)
     // The PNG and FLAC figures alone, in full.
     if (argc > 1 && std::strcmp(argv[1], "--encoded") == 0)
         return runEncodedCarrierBenchmarks(false) ? 0 : 1;
+    // Format 2's figures alone: velmoran-bench --format2
+    if (argc > 1 && std::strcmp(argv[1], "--format2") == 0) {
+        runFormat2Benchmarks(argc > 2 && std::strcmp(argv[2], "--quick") == 0, argc > 2 && std::strcmp(argv[2], "--hide-only") == 0);
+        return 0;
+    }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int runs = quick ? 1 : 5;
     const bench::Scratch s;
@@ -245,6 +251,7 @@ int main(int argc, char** argv)
         memoryFigures();
     }
     runCarrierBenchmarks(quick);
+    runFormat2Benchmarks(quick, false);
     std::printf("\n");
     if (!runEncodedCarrierBenchmarks(quick))
         allWithinTarget = false;

@@ -32,6 +32,7 @@ SampleRanges outcome(SampleSearch result)
 
 // Bitmap: the info header follows the 14-byte file header; its first field is its size.
 constexpr std::size_t kBitmapHeadBytes = dib::kFileHeaderSize + dib::kInfoHeaderSize;
+constexpr std::uint32_t kBitfields = 3; // pixels stored plainly, with colour masks beside them
 
 // Wave: "RIFF", its size, "WAVE", then chunks of a 4-byte tag, a 4-byte size and a payload
 // padded to an even length.
@@ -39,6 +40,8 @@ constexpr std::size_t kRiffHeaderBytes = 12;
 constexpr std::size_t kChunkHeaderBytes = 8;
 constexpr std::size_t kFmtBitsField = 14; // bits per sample, in the "fmt " payload
 constexpr std::size_t kFmtMinBytes = 16;
+constexpr std::uint16_t kWaveFormatPcm = 1;
+constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE; // PCM in practice; its sub-format is not read
 
 // Voice: a header whose size field sits at offset 20, then blocks of a type byte and a
 // 3-byte payload length. Type 0 ends the file.
@@ -69,6 +72,7 @@ SampleRanges bitmapSampleRanges(File& file, std::int64_t fileSize)
     std::int64_t width = 0;
     std::int64_t height = 0;
     unsigned bits = 0;
+    std::uint32_t compression = 0; // the core header knows none
     if (infoSize == dib::kCoreHeaderSize) {
         width = readLe16(info + dib::kCoreWidthField);
         height = readLe16(info + dib::kCoreHeightField);
@@ -80,6 +84,7 @@ SampleRanges bitmapSampleRanges(File& file, std::int64_t fileSize)
         width = static_cast<std::int32_t>(readLe32(info + dib::kWidthField));
         height = static_cast<std::int32_t>(readLe32(info + dib::kHeightField));
         bits = readLe16(info + dib::kBitCountField);
+        compression = readLe32(info + dib::kCompressionField);
     } else {
         return outcome(SampleSearch::NotFound);
     }
@@ -97,6 +102,8 @@ SampleRanges bitmapSampleRanges(File& file, std::int64_t fileSize)
     SampleRanges ranges;
     ranges.result = SampleSearch::Found;
     ranges.layout = singleSpan(static_cast<std::uint8_t>(bits), pixels, pixels + rows * height);
+    ranges.rowPixels = width;
+    ranges.integerSamples = compression == 0 || compression == kBitfields;
     return ranges;
 }
 
@@ -110,6 +117,7 @@ SampleRanges waveSampleRanges(File& file, std::int64_t fileSize)
         return outcome(SampleSearch::NotFound);
 
     unsigned bits = 0;
+    bool integer = false;
     bool haveFormat = false;
     SampleSpan data{};
     bool haveData = false;
@@ -128,6 +136,8 @@ SampleRanges waveSampleRanges(File& file, std::int64_t fileSize)
             if (fmt <= 0)
                 return outcome(fmt < 0 ? SampleSearch::ReadFailed : SampleSearch::NotFound);
             bits = readLe16(format.data() + kFmtBitsField);
+            const std::uint16_t tag = readLe16(format.data());
+            integer = tag == kWaveFormatPcm || tag == kWaveFormatExtensible;
             haveFormat = true;
         } else if (std::memcmp(chunk.data(), "data", 4) == 0) {
             // A size that runs past the end of the file cannot be trusted to mark the samples.
@@ -145,6 +155,7 @@ SampleRanges waveSampleRanges(File& file, std::int64_t fileSize)
     SampleRanges ranges;
     ranges.result = SampleSearch::Found;
     ranges.layout = singleSpan(static_cast<std::uint8_t>(bits), data.begin, data.end);
+    ranges.integerSamples = integer;
     return ranges;
 }
 
@@ -219,6 +230,7 @@ SampleRanges voiceSampleRanges(File& file, std::int64_t fileSize)
         return outcome(SampleSearch::NotFound);
     ranges.result = SampleSearch::Found;
     ranges.layout.bits = static_cast<std::uint8_t>(bits);
+    ranges.integerSamples = true; // only PCM blocks were kept
     return ranges;
 }
 

@@ -21,6 +21,10 @@ enum class SampleSearch {
 struct SampleRanges {
     SampleSearch result = SampleSearch::NotFound;
     SampleLayout layout; // the runs, unclipped; layout.bits the width the file states
+    std::int64_t rowPixels = 0; // a picture's pixels per row; 0 for a sound
+    // Whether the samples are plain integers (an uncompressed picture, PCM sound), so that a
+    // sample moved by one stays a sample one step away.
+    bool integerSamples = false;
 };
 
 // The pixel rows of a BMP with its 14-byte file header: from the pixel-data offset over

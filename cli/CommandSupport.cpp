@@ -8,6 +8,7 @@
 #include "SampleWidths.h"
 
 #include <cctype>
+#include <limits>
 #include <unistd.h>
 
 namespace velmoran::cli {

@@ -21,6 +21,11 @@ CLI::App* EncryptCommand::setUp(CLI::App& app)
         ->type_name("OUT");
     sub->add_flag("--wipe", wipe_, "Wipe DATA after it was encrypted successfully");
     sub->add_flag("-f,--force", force_, "Overwrite an existing OUT");
+    sub->add_option("--format", format_,
+                    "2: Velmoran format 2 (a password that withstands guessing; only Velmoran 2 or later restores "
+                    "it). Default: 1, format 1.1")
+        ->check(CLI::IsMember({1, 2}))
+        ->type_name("1|2");
     addCommonOptions(*sub, common_);
     return sub;
 }
@@ -39,7 +44,8 @@ int EncryptCommand::run(JobState& state, TerminalServices& ui)
     state.doHide = false;
     state.doEncrypt = true;
     state.doWipe = wipe_;
-    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize)))
+    state.frameFormat = static_cast<std::uint8_t>(format_);
+    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize, largestDataFile(format_))))
         return *stop;
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);

@@ -20,6 +20,7 @@ private:
     std::string out_;
     bool wipe_ = false;
     bool force_ = false;
+    int format_ = 1;
 };
 
 } // namespace velmoran::cli

@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "PasswordInput.h"
 #include "Paths.h"
+#include "StrongFormat.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,6 +26,11 @@ CLI::App* HideCommand::setUp(CLI::App& app)
         ->required();
     auto* noPassword =
         sub->add_flag("--no-password", noPassword_, "Hide without a password: anyone with this tool can unhide DATA");
+    sub->add_option("--format", format_,
+                    "2: Velmoran format 2 (a password that withstands guessing; only Velmoran 2 or later restores "
+                    "it). Default: 1, format 1.1")
+        ->check(CLI::IsMember({1, 2}))
+        ->type_name("1|2");
     sub->add_flag("--wipe", wipe_, "Wipe DATA after it was hidden successfully");
     sub->add_flag("--backup", backup_, "First copy CARRIER to \"Copy of CARRIER\" beside it");
     sub->add_flag("-y,--yes", yes_, "Replace an existing backup (by default it is kept)");
@@ -68,7 +74,13 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
     state.doHide = true;
     state.doEncrypt = !noPassword_;
     state.doWipe = wipe_;
-    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize)))
+    state.frameFormat = static_cast<std::uint8_t>(format_);
+    // Format 2's only secret is the password.
+    if (noPassword_ && format_ == 2) {
+        showMessage(ui, msg::kStrongFormatNeedsPassword);
+        return kExitUsage;
+    }
+    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize, largestDataFile(format_))))
         return *stop;
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);
@@ -110,6 +122,19 @@ int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
         if (noConvert_ && state.carrierKind == CarrierKind::Png && state.carrierSize == 0)
             showMessage(ui, msg::kCliPngNotConverted);
         return refusedStatus(ui);
+    }
+    if (state.frameFormat == 2) {
+        bool largeShare = false;
+        int problem = 0;
+        {
+            PleaseWait box(ui, loadString(msg::kCheckingCarrierSize));
+            problem = checkStrongCarrier(state, &largeShare);
+        }
+        if (const auto stop = refuse(ui, problem))
+            return *stop;
+        if (largeShare)
+            showMessage(ui, msg::kStrongFormatLargeShare);
+        return kExitDone;
     }
     if (state.carrierKind == CarrierKind::Unsupported) {
         if (const auto stop =

@@ -30,6 +30,7 @@ private:
     bool touch_ = false;
     bool convert_ = false;
     bool noConvert_ = false;
+    int format_ = 1;
 };
 
 } // namespace velmoran::cli

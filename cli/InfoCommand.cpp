@@ -12,6 +12,7 @@
 #include "PasswordInput.h"
 #include "Paths.h"
 #include "SecureMemory.h"
+#include "StrongFormat.h"
 #include "UnhideCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -224,7 +225,7 @@ int InfoCommand::addHiddenFile(JobState& state, TerminalServices& ui, Json& repo
         if (const int status = readPassword(common_, ui, PasswordUse::Enter, password); status != kExitDone)
             return status;
     }
-    const HiddenHeaderOutcome outcome = readHiddenHeader(state, password);
+    const HiddenHeaderOutcome outcome = readAnyHiddenHeader(state, password);
     if (outcome != HiddenHeaderOutcome::Done) {
         // Without a password asked for, a first byte that only looks like "no password"
         // is no reason to fail: the report just has no hidden file.

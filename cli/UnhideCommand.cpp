@@ -10,6 +10,7 @@
 #include "PasswordInput.h"
 #include "Paths.h"
 #include "SecureMemory.h"
+#include "StrongFormat.h"
 #include "UnhideSource.h"
 
 #include <CLI/CLI.hpp>
@@ -80,7 +81,7 @@ int UnhideCommand::run(JobState& state, TerminalServices& ui)
         if (const int status = readPassword(common_, ui, PasswordUse::Enter, password); status != kExitDone)
             return status;
     }
-    if (const auto stop = refuse(ui, hiddenHeaderMessage(readHiddenHeader(state, password))))
+    if (const auto stop = refuse(ui, hiddenHeaderMessage(readAnyHiddenHeader(state, password))))
         return *stop;
     state.password = password;
 

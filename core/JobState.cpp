@@ -12,6 +12,8 @@ void clearSecrets(JobState& state)
     wipeString(state.carrierFileName);
     wipeString(state.password);
     secureZero(&state.cipher, sizeof state.cipher);
+    secureZero(state.frameKey.data(), state.frameKey.size());
+    secureZero(state.framePlacesKey.data(), state.framePlacesKey.size());
     state.dataOffset = -1;
     state.carrierSize = -1;
     state.originalSize = -1;

@@ -4,6 +4,7 @@
 #include "CipherState.h"
 #include "SampleLayout.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,11 @@ struct JobState {
     std::string carrierFileName;
     std::string password;
     CipherState cipher;
+    // Format 2: chosen for a hide; found by the unhide side, which keeps the keys it
+    // derived from the password so that the job need not pay for them again.
+    std::uint8_t frameFormat = 1;
+    std::array<std::uint8_t, 32> frameKey{};
+    std::array<std::uint8_t, 32> framePlacesKey{};
 };
 
 // Overwrites the paths, the password and the key tables, and sets the carrier

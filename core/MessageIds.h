@@ -261,4 +261,12 @@ inline constexpr int kDetectPictureAfter = 1514;   // %s channel
 inline constexpr int kDetectPictureHelp = 1515;
 inline constexpr int kDetectTableHeader = 1516;    // the numbers' column heads, separated by tabs
 
+// Format 2
+inline constexpr int kStrongFormatUnavailable = 1600;
+inline constexpr int kStrongFormatNeedsPassword = 1601;
+inline constexpr int kStrongFormatLabel = 1602;
+inline constexpr int kStrongFormatHelp = 1603;
+inline constexpr int kStrongFormatCarrierUnsupported = 1604;
+inline constexpr int kStrongFormatLargeShare = 1605;
+
 } // namespace velmoran::msg

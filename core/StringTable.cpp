@@ -291,6 +291,14 @@ constexpr Entry kTable[] = {
            "photograph the shapes of the picture show through, at least in its flat or bright parts. Hidden data "
            "turns them into even noise, and that noise is what the tests measure."},
     {1516, "channel\tSPA before\tSPA after\tRS before\tRS after\tchi-square p before\tchi-square p after"},
+    {1600, "Velmoran could not set up format 2's protection: it needs 128 MB of free memory for the password."},
+    {1601, "Format 2 needs a password."},
+    {1602, "Strong protection: Velmoran format 2"},
+    {1603, "Format 2 makes every password guess cost a quarter of a second and hides the data where detectors do "
+           "not find it. Only Velmoran 2 or later can restore such files."},
+    {1604, "Format 2 hides in 24-bit and 32-bit pictures, PCM wave and voice files and texts only."},
+    {1605, "The data takes more than a tenth of the carrier's sample bytes. It is hidden all the same, but the more "
+           "samples change, the more easily a statistical test finds them: a larger carrier is safer."},
 };
 
 // Lookups bisect the table, so an entry out of order would silently vanish.

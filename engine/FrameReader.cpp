@@ -93,7 +93,7 @@ FrameHeaderResult readFrameHeader(FrameSource& source, CipherState& cipher, std:
     return FrameHeaderResult::Done;
 }
 
-bool firstBlockDecompresses(FrameSource& source, CipherState cipher, std::uint64_t recordedSize)
+std::int64_t firstBlockLength(FrameSource& source, CipherState cipher)
 {
     struct WipeCipher {
         CipherState& c;
@@ -101,18 +101,24 @@ bool firstBlockDecompresses(FrameSource& source, CipherState cipher, std::uint64
     } wipe{cipher};
     std::uint8_t lengthBytes[kBlockLengthBytes];
     if (!source.take(lengthBytes, kBlockLengthBytes))
-        return false;
+        return -1;
     cryptBytes(cipher, lengthBytes, kBlockLengthBytes);
     const std::size_t blockLength = lengthBytes[0] | (static_cast<std::size_t>(lengthBytes[1]) << 8);
     if (blockLength > kBlockBufferSize)
-        return false;
+        return -1;
     SecureBuffer block(kBlockBufferSize);
     SecureBuffer output(kBlockBufferSize);
     if (!source.take(block.data(), blockLength))
-        return false;
+        return -1;
     cryptBytes(cipher, block.data(), kBlockBufferSize);
     Inflater inflater;
     const std::int64_t produced = inflater.decompress(block.data(), blockLength, output.data(), kBlockBufferSize);
+    return produced < 0 ? -1 : produced;
+}
+
+bool firstBlockDecompresses(FrameSource& source, const CipherState& cipher, std::uint64_t recordedSize)
+{
+    const std::int64_t produced = firstBlockLength(source, cipher);
     return produced >= 0 && static_cast<std::uint64_t>(produced) == std::min<std::uint64_t>(recordedSize, kChunkSize);
 }
 

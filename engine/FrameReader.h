@@ -82,9 +82,13 @@ FrameHeaderResult readFrameHeader(FrameSource& source, CipherState& cipher, std:
                                   bool doEncrypt, std::string& name, std::uint32_t& size);
 
 // Reads the first block that follows a frame's header with its own copy of the cipher and
-// says whether it decompresses to the length the header promises (the whole data, or a
-// full chunk of it). Writes nothing; the caller's cipher stays where it was.
-bool firstBlockDecompresses(FrameSource& source, CipherState cipher, std::uint64_t recordedSize);
+// returns how many bytes it decompresses to, or -1 when it does not. Writes nothing; the
+// caller's cipher stays where it was.
+std::int64_t firstBlockLength(FrameSource& source, CipherState cipher);
+
+// Whether that block decompresses to the length the header promises (the whole data, or a
+// full chunk of it).
+bool firstBlockDecompresses(FrameSource& source, const CipherState& cipher, std::uint64_t recordedSize);
 
 // How a block series ends when read: a ".vef" and sample carriers stop once the recorded
 // size is restored; a text carrier stops after the first block shorter than a chunk.

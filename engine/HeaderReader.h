@@ -18,6 +18,7 @@ enum class HiddenHeaderOutcome {
     OpenFailed,
     WrongPassword,
     Damaged, // the file ends inside the frame's first fields
+    KeyUnavailable, // format 2's key derivation could not have its memory
 };
 
 // Keys the cipher, checks the password against the frame's check value and reads the

@@ -2,6 +2,7 @@
 
 #include "Ascii.h"
 #include "File.h"
+#include "Format2Constants.h"
 #include "FormatConstants.h"
 
 #include <cstring>
@@ -26,8 +27,9 @@ VefHeaderCheck checkVefHeader(const std::string& path)
     }
     result.major = header[kVefTypeTag.size()];
     result.minor = header[kVefTypeTag.size() + 1];
-    result.status = result.major == kVefFormatMajor && result.minor == kVefFormatMinor ? VefHeaderStatus::Valid
-                                                                                        : VefHeaderStatus::WrongVersion;
+    const bool known = (result.major == kVefFormatMajor && result.minor == kVefFormatMinor) ||
+                       (result.major == format2::kVefMajor && result.minor == format2::kVefMinor);
+    result.status = known ? VefHeaderStatus::Valid : VefHeaderStatus::WrongVersion;
     return result;
 }
 

@@ -19,7 +19,7 @@ struct VefHeaderCheck {
 };
 
 // Checks the 24-byte header of a ".vef": the type tag including its 0 byte, then
-// version 1.0. Reads nothing else.
+// version 1.0 or 2.0. Reads nothing else.
 VefHeaderCheck checkVefHeader(const std::string& path);
 
 // True when the file's own name (the last component of `path`) ends in ".vef", in any

@@ -9,6 +9,10 @@
 #include "StringTable.h"
 #include "ui_CDialogHide2.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
 namespace velmoran {
 
 CDialogHide2::CDialogHide2(CWizardApp& app)
@@ -16,6 +20,24 @@ CDialogHide2::CDialogHide2(CWizardApp& app)
 {
     form_->setupUi(body());
     prompt_ = form_->promptLabel->text();
+
+    strongBox_ = new QCheckBox(fromStd(loadString(msg::kStrongFormatLabel)), body());
+    strongBox_->setObjectName("strongBox");
+    auto* help = new QLabel(fromStd(loadString(msg::kStrongFormatHelp)), body());
+    help->setObjectName("strongHelp");
+    help->setWordWrap(true);
+    auto* layout = qobject_cast<QVBoxLayout*>(body()->layout());
+    const int before = layout->count() - 1; // above the closing spacer
+    layout->insertWidget(before, strongBox_);
+    layout->insertWidget(before + 1, help);
+    // Format 2's only secret is the password: without one there is nothing to choose.
+    const auto follow = [this](const QString& text) {
+        strongBox_->setEnabled(!text.isEmpty());
+        if (text.isEmpty())
+            strongBox_->setChecked(false);
+    };
+    connect(form_->passwordEdit, &QLineEdit::textChanged, this, follow);
+    follow(form_->passwordEdit->text());
 }
 
 CDialogHide2::~CDialogHide2() = default;
@@ -25,10 +47,12 @@ void CDialogHide2::updateData(bool save)
     if (save) {
         password_ = form_->passwordEdit->text();
         confirmation_ = form_->confirmEdit->text();
+        strong_ = strongBox_->isChecked();
     } else {
         form_->promptLabel->setText(prompt_);
         form_->passwordEdit->setText(password_);
         form_->confirmEdit->setText(confirmation_);
+        strongBox_->setChecked(strong_ && !password_.isEmpty());
     }
 }
 
@@ -52,6 +76,7 @@ int CDialogHide2::onWizardNext()
     if (const int problem = checkNewPassword(password, confirmation))
         return pageMessage(problem);
     replaceWiping(state().password, password);
+    state().frameFormat = strong_ && !password.empty() ? 2 : 1;
     if (state().doEncrypt && !state().doHide)
         return CDialogEncrypt3::kTemplate;
     return 0;

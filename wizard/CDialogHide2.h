@@ -4,13 +4,16 @@
 
 #include <memory>
 
+class QCheckBox;
+
 namespace Ui {
 class CDialogHide2;
 }
 
 namespace velmoran {
 
-// The password page of the hide side: the password twice.
+// The password page of the hide side: the password twice, and the choice of format 2,
+// which needs a password and is offered only once one is typed.
 class CDialogHide2 : public CPropertyPage {
     Q_OBJECT
 
@@ -30,6 +33,8 @@ private:
     QString prompt_;
     QString password_;
     QString confirmation_;
+    QCheckBox* strongBox_ = nullptr;
+    bool strong_ = false;
 };
 
 } // namespace velmoran

@@ -10,6 +10,7 @@
 #include "PageArt.h"
 #include "Paths.h"
 #include "StringTable.h"
+#include "StrongFormat.h"
 #include "ui_CDialogHide3.h"
 
 namespace velmoran {
@@ -78,6 +79,14 @@ int CDialogHide3::onWizardNext()
     // Identification shows its own messages; a picture it converts keeps its times when they are to be kept.
     if (!identifyHideCarrier(s, ui()))
         return -1;
+    if (s.frameFormat == 2) {
+        bool largeShare = false;
+        if (const int problem = checkStrongCarrier(s, &largeShare))
+            return pageMessage(problem);
+        if (largeShare)
+            showMessage(ui(), msg::kStrongFormatLargeShare, kPageMessage);
+        return CDialogHide5::kTemplate;
+    }
     if (s.carrierKind == CarrierKind::Unsupported) {
         const bool goOn = ui().askYesNo(msg::kAskHideInUnsupported,
                                         formatMessage(msg::kAskHideInUnsupported, s.carrierPath), kUnsupportedQuestion);

@@ -8,6 +8,7 @@
 #include "MessageIds.h"
 #include "PageArt.h"
 #include "SecureMemory.h"
+#include "StrongFormat.h"
 #include "StringTable.h"
 #include "ui_CDialogUnhide2.h"
 
@@ -63,7 +64,7 @@ int CDialogUnhide2::onWizardNext()
         return pageMessage(problem);
 
     // Keys the cipher anew on every try, so a right password after a wrong one works.
-    if (const int problem = hiddenHeaderMessage(readHiddenHeader(s, password)))
+    if (const int problem = hiddenHeaderMessage(readAnyHiddenHeader(s, password)))
         return pageMessage(problem);
     return 0;
 }

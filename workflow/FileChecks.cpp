@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -37,7 +38,7 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int checkDataFile(const std::string& path, std::int64_t& size)
+int checkDataFile(const std::string& path, std::int64_t& size, std::uint64_t largest)
 {
     if (path.empty())
         return msg::kDataFileNameEmpty;
@@ -47,7 +48,7 @@ int checkDataFile(const std::string& path, std::int64_t& size)
     size = data.size();
     if (size == 0)
         return msg::kDataFileEmpty;
-    if (static_cast<std::uint64_t>(size) > kMaxDataFileSize)
+    if (static_cast<std::uint64_t>(size) > largest)
         return msg::kDataFileTooLarge;
     return 0;
 }
@@ -106,6 +107,11 @@ int checkRestoreAgainstSource(const JobState& state)
     if (!sameFile(state.carrierPath, state.dataPath))
         return 0;
     return state.isEncryptedFile ? msg::kRestoreIsEncryptedFile : msg::kRestoreIsCarrierFile;
+}
+
+std::uint64_t largestDataFile(int format)
+{
+    return format == 2 ? std::numeric_limits<std::uint64_t>::max() : kMaxDataFileSize;
 }
 
 } // namespace velmoran

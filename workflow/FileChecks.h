@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormatConstants.h"
+
 #include "JobState.h"
 
 #include <cstdint>
@@ -21,9 +23,12 @@ bool sameFile(const std::string& a, const std::string& b);
 bool isRegularFile(const std::string& path);
 
 // The data file to hide or encrypt: empty name 140; not a regular file or unreadable
-// 138; empty 139; 4 GiB or more, which the frame's size field cannot record, 1102.
+// 138; empty 139; longer than `largest` (format 1.1's size field: below 4 GiB), 1102.
 // `size` receives the file's length whenever it could be read.
-int checkDataFile(const std::string& path, std::int64_t& size);
+int checkDataFile(const std::string& path, std::int64_t& size, std::uint64_t largest = kMaxDataFileSize);
+
+// The longest data file that frame format `format` (1 for 1.1, or 2) can carry.
+std::uint64_t largestDataFile(int format);
 
 // The carrier to hide in: empty name 151; not a regular file or not writable 147.
 int checkCarrierFile(const std::string& path);

@@ -7,6 +7,7 @@
 #include "HideJobs.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "StrongFormat.h"
 #include "Wipe.h"
 
 namespace velmoran {
@@ -34,6 +35,8 @@ JobResult runChosenJob(JobState& state, Services& ui)
             showMessage(ui, refused, kPageMessage);
             return JobResult::Failed;
         }
+        if (state.frameFormat == 2)
+            return runStrongHideJob(state, ui);
         if (state.carrierKind == CarrierKind::Text)
             return hideInTextCarrier(hideRequestFor(state), state.cipher, ui);
         return hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui);
@@ -44,6 +47,8 @@ JobResult runChosenJob(JobState& state, Services& ui)
             showMessage(ui, refused, kPageMessage);
             return JobResult::Failed;
         }
+        if (state.frameFormat == 2)
+            return runStrongHideJob(state, ui);
         return encryptToFile(hideRequestFor(state), state.cipher, ui);
     }
     return JobResult::Failed;

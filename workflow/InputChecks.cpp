@@ -3,6 +3,7 @@
 #include "FormatConstants.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "StrongFormat.h"
 
 namespace velmoran {
 namespace {
@@ -70,6 +71,10 @@ int probePasswordNeed(JobState& state)
     if (!check)
         return msg::kCarrierOpenFailed;
     state.doEncrypt = *check == kNoPasswordCheck ? 0 : 1;
+    // A format-2 frame has no check value: its first bits read as 42 in about one carrier
+    // in 256. Only a frame whose first block opens without a password needs none.
+    if (!state.doEncrypt && !readsWithoutPassword(state))
+        state.doEncrypt = 1;
     return 0;
 }
 
@@ -84,6 +89,8 @@ int hiddenHeaderMessage(HiddenHeaderOutcome outcome)
         return msg::kWrongPassword;
     case HiddenHeaderOutcome::Damaged:
         return msg::kHiddenDataDamaged;
+    case HiddenHeaderOutcome::KeyUnavailable:
+        return msg::kStrongFormatUnavailable;
     }
     return msg::kHiddenDataDamaged;
 }

@@ -28,7 +28,8 @@ int vefHeaderMessage(const VefHeaderCheck& check);
 std::string vefHeaderMessageText(const VefHeaderCheck& check);
 
 // Reads the plain check value of the carrier in the state and sets doEncrypt: clear only
-// for 42, data written without a password. The carrier cannot be read 124.
+// for 42, data written without a password, and only when that frame opens without one
+// (a format-2 frame's first bits can read as 42 by chance). The carrier cannot be read 124.
 int probePasswordNeed(JobState& state);
 
 // The message of a readHiddenHeader outcome: 1063 unreadable, 1064 wrong password,

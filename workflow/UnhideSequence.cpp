@@ -3,6 +3,7 @@
 #include "FileChecks.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "StrongFormat.h"
 #include "UnhideJobs.h"
 #include "Wipe.h"
 
@@ -18,6 +19,8 @@ bool runChosenJob(JobState& state, Services& ui)
         showMessage(ui, refused, kPageMessage);
         return false;
     }
+    if (state.frameFormat == 2)
+        return runStrongUnhideJob(state, ui);
     if (state.isEncryptedFile)
         return decryptFromFile(state, ui);
     if (state.carrierKind == CarrierKind::Text)

@@ -1,8 +1,10 @@
 // Proves that every carrier kind, and a ".vef", hidden or encrypted with velmoran-cli comes back byte for byte with
-// velmoran-cli, under the recorded name by default, with the carrier's date and time kept and nothing printed.
+// velmoran-cli, under the recorded name by default, with the carrier's date and time kept and nothing printed; in
+// format 1.1 and in format 2, which unhide recognises by itself.
 
 #include "CarrierFiles.h"
 #include "CliFolder.h"
+#include "MessageIds.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ std::ostream& operator<<(std::ostream& out, const RoundTripCase& c)
 }
 
 const std::vector<std::string> kPassword = {"--password-file", "password"};
+const std::vector<std::string> kFormat2 = {"--format", "2", "--password-file", "password"};
 
 const RoundTripCase kCases[] = {
     {"Bitmap24", "photo.bmp", [] { return bmpFile(200, 200, 24); }, kPassword, kPassword, 24},
@@ -56,6 +59,11 @@ const RoundTripCase kCases[] = {
     // Without a password the unhide side asks for none, and ignores one that is given.
     {"WavWithoutPassword", "sound.wav", [] { return wavFile(60000); }, {"--no-password"}, {}, 0},
     {"VocPasswordIgnored", "voice.voc", [] { return vocFile(60000); }, {"--no-password"}, {"--password-stdin"}, 0},
+    // Format 2 in carriers where the data takes less than a tenth of the sample bytes.
+    {"Bitmap24Format2", "photo.bmp", [] { return bmpFile(400, 400, 24); }, kFormat2, kPassword, 24},
+    {"WavFormat2", "sound.wav", [] { return wavFile(300000); }, kFormat2, kPassword, 0},
+    {"VocFormat2", "voice.voc", [] { return vocFile(300000); }, kFormat2, kPassword, 0},
+    {"TextFormat2", "letter.txt", [] { return textFile(6000); }, kFormat2, kPassword, 0},
 };
 
 class CliRoundTrip : public testing::TestWithParam<RoundTripCase> {};
@@ -156,6 +164,90 @@ TEST(CliRoundTrip, MisleadingNamesDoNotHideTheData)
         folder.run({"unhide", "holiday.jpg", "-o", "again.doc", "--password-file", "password"});
     ASSERT_EQ(decrypted.exitStatus, 0) << decrypted.err;
     EXPECT_EQ(readFile(folder.file("again.doc")), folder.dataBytes);
+}
+
+TEST(CliRoundTrip, Format2FrameWhoseFirstBitsLookLikeNoPasswordStillAsksForOne)
+{
+    // Format 1.1's check value sits in the lowest bits of the first 8 samples: make them
+    // read 42, "no password needed". A format-2 frame changes one of them only when one
+    // of its keyed places falls there (a few runs in a hundred); such a run is tried
+    // again with a new salt.
+    CliFolder folder;
+    auto picture = bmpFile(600, 600, 24);
+    const auto checkValue = [](const std::vector<std::uint8_t>& bytes) {
+        unsigned value = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            value |= (bytes[64 + 3 * bit] & 1u) << bit;
+        return value;
+    };
+    for (unsigned bit = 0; bit < 8; ++bit) {
+        std::uint8_t& sample = picture[64 + 3 * bit];
+        sample = static_cast<std::uint8_t>((sample & ~1u) | ((42u >> bit) & 1u));
+    }
+    ASSERT_EQ(checkValue(picture), 42u);
+    bool stillReads42 = false;
+    for (int attempt = 0; attempt < 10 && !stillReads42; ++attempt) {
+        writeFile(folder.file("photo.bmp"), picture);
+        const CliResult hidden =
+            folder.run({"hide", "secret.doc", "photo.bmp", "--format", "2", "--password-file", "password"});
+        ASSERT_EQ(hidden.exitStatus, 0) << hidden.err;
+        stillReads42 = checkValue(readFile(folder.file("photo.bmp"))) == 42u;
+    }
+    ASSERT_TRUE(stillReads42);
+    const CliResult restored = folder.run({"unhide", "photo.bmp", "-o", "back.doc", "--password-file", "password"});
+    ASSERT_EQ(restored.exitStatus, 0) << restored.err;
+    EXPECT_EQ(readFile(folder.file("back.doc")), folder.dataBytes);
+}
+
+TEST(CliRoundTrip, Format2WarnsWhenTheDataTakesMoreThanATenth)
+{
+    CliFolder folder;
+    struct Case {
+        int width;
+        bool warned;
+    };
+    // The frame of the 3000-byte data file takes about 16000 of the picture's 3 * width^2
+    // sample bytes.
+    for (const Case c : {Case{200, true}, Case{400, false}}) {
+        writeFile(folder.file("photo.bmp"), bmpFile(c.width, c.width, 24));
+        const CliResult hidden =
+            folder.run({"hide", "secret.doc", "photo.bmp", "--format", "2", "--password-file", "password"});
+        EXPECT_EQ(hidden.exitStatus, 0) << hidden.err;
+        EXPECT_EQ(saidMessage(hidden, msg::kStrongFormatLargeShare), c.warned) << c.width << hidden.err;
+    }
+}
+
+TEST(CliRoundTrip, Format2VefRestoresAndRefusesAnyChangeWithoutOutput)
+{
+    CliFolder folder;
+    const CliResult encrypted =
+        folder.run({"encrypt", folder.data, "-o", "strong.vef", "--format", "2", "--password-file", "password"});
+    ASSERT_EQ(encrypted.exitStatus, 0) << encrypted.err;
+    const auto good = readFile(folder.file("strong.vef"));
+    ASSERT_GE(good.size(), 24u);
+    EXPECT_EQ(std::string(good.begin(), good.begin() + 24), std::string("VelmoranEncryptedFile\0\x02\x00", 24));
+
+    const CliResult restored = folder.run({"unhide", "strong.vef", "-o", "back.doc", "--password-file", "password"});
+    ASSERT_EQ(restored.exitStatus, 0) << restored.err;
+    EXPECT_EQ(readFile(folder.file("back.doc")), folder.dataBytes);
+
+    // A wrong password and a changed byte anywhere after the version say the same, and
+    // leave no file behind.
+    writeFile(folder.file("wrong"), std::string("correct horsE\n"));
+    const CliResult wrong = folder.run({"unhide", "strong.vef", "-o", "w.doc", "--password-file", "wrong"});
+    EXPECT_EQ(wrong.exitStatus, 1);
+    EXPECT_TRUE(saidMessage(wrong, msg::kWrongPassword)) << wrong.err;
+    EXPECT_FALSE(fs::exists(folder.file("w.doc")));
+    for (const std::size_t offset : {std::size_t{30}, good.size() / 2, good.size() - 1}) {
+        auto changed = good;
+        changed[offset] ^= 0x04;
+        writeFile(folder.file("changed.vef"), changed);
+        const CliResult refused =
+            folder.run({"unhide", "changed.vef", "-o", "c.doc", "--password-file", "password"});
+        EXPECT_EQ(refused.exitStatus, 1) << offset;
+        EXPECT_TRUE(saidMessage(refused, msg::kWrongPassword)) << offset << refused.err;
+        EXPECT_FALSE(fs::exists(folder.file("c.doc"))) << offset;
+    }
 }
 
 } // namespace

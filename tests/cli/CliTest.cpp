@@ -209,6 +209,7 @@ TEST(Cli, UsageErrorsEndWithStatus2)
         {"hide", "secret.doc", "blob.dat", "--bits", "8", "--header", "0x2c", "--no-password"},
         {"hide", "secret.doc", "blob.dat", "--bits", "8", "--header", "1e3", "--no-password"},
         {"hide", "secret.doc", "blob.dat", "--bits", "8", "--header", "99999999999999999999", "--no-password"},
+        {"encrypt", "secret.doc", "--format", "3", "--password-file", "password"},
     };
     for (const auto& args : cases) {
         const CliResult result = f.run(args);
@@ -226,6 +227,8 @@ TEST(Cli, UsageErrorsEndWithStatus2)
         {{"hide", "secret.doc", "blob.dat", "--no-password"}, msg::kCliAnswerGeometry},
         {{"hide", "secret.doc", "blob.dat", "--bits", "8", "--header", "0"}, msg::kCliPasswordNeeded},
         {{"unhide", "blob.dat"}, msg::kCliAnswerGeometry},
+        // Format 2's only secret is the password.
+        {{"hide", "secret.doc", "palette.bmp", "--format", "2", "--no-password"}, msg::kStrongFormatNeedsPassword},
     };
     const auto pictureBefore = readFile(f.file("palette.bmp"));
     for (const Unanswered& u : unanswered) {

@@ -381,7 +381,9 @@ TEST(VefHeader, RecognisesTagAndVersion)
     EXPECT_EQ(v11.status, VefHeaderStatus::WrongVersion);
     EXPECT_EQ(v11.major, 1);
     EXPECT_EQ(v11.minor, 1);
-    EXPECT_EQ(make({2, 0}, true).status, VefHeaderStatus::WrongVersion);
+    EXPECT_EQ(make({2, 0}, true).status, VefHeaderStatus::Valid); // format 2
+    EXPECT_EQ(make({2, 1}, true).status, VefHeaderStatus::WrongVersion);
+    EXPECT_EQ(make({3, 0}, true).status, VefHeaderStatus::WrongVersion);
     EXPECT_EQ(make({'X', 1, 0}, false).status, VefHeaderStatus::NotVef); // no 0 after the tag
     EXPECT_EQ(make({}, true).status, VefHeaderStatus::NotVef);           // no version bytes
     EXPECT_EQ(checkVefHeader(vectorPath("picture-24bit.bmp")).status, VefHeaderStatus::NotVef);

@@ -69,6 +69,14 @@ int blockMessage(Source s)
     return s == Source::Vef ? msg::kDecompressionError : msg::kCompressionError;
 }
 
+// The message when the first block is already damaged: a format-1.1 ".vef" says so, but in a
+// carrier such a frame may as well be no frame at all, and the stronger format is looked for
+// next; its refusal cannot tell a wrong password, damaged data and no data apart.
+int firstBlockMessage(Source s)
+{
+    return s == Source::Vef ? blockMessage(s) : msg::kWrongPassword;
+}
+
 std::vector<Hostile> hostileCases()
 {
     std::vector<Hostile> cases;
@@ -88,11 +96,12 @@ std::vector<Hostile> hostileCases()
     for (const Source s : {Source::Vef, Source::Text, Source::Sample}) {
         const std::string kind = sourceName(s);
         const int damaged = blockMessage(s);
+        const int damagedFirst = firstBlockMessage(s);
         cases.push_back({kind + "BlockLength0",
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(4).rawBlock(0, {}, 0).bytes()),
                          1,
-                         {damaged}});
+                         {damagedFirst}});
         // The longest block the buffer holds is read, though no writer makes one.
         cases.push_back({kind + "BlockLength10500",
                          s,
@@ -106,12 +115,12 @@ std::vector<Hostile> hostileCases()
                          std::make_pair(std::string("data.bin"), bytesOf("abcd"))});
         Bytes over = frameFor(s).name("data.bin").size(5).rawBlock(10501, Bytes(10500, 7), 10500).bytes();
         over.push_back(7);
-        cases.push_back({kind + "BlockLength10501", s, carrierOf(s, over), 1, {damaged}});
+        cases.push_back({kind + "BlockLength10501", s, carrierOf(s, over), 1, {damagedFirst}});
         cases.push_back({kind + "BlockLength65535",
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(5).rawBlock(65535, {}, 0).bytes()),
                          1,
-                         {damaged}});
+                         {damagedFirst}});
         cases.push_back({kind + "SizeZeroWithData",
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(0).block(bytesOf("abc")).bytes()),
@@ -127,7 +136,7 @@ std::vector<Hostile> hostileCases()
              s,
              carrierOf(s, frameFor(s).name(std::string(300, 'n'), false).size(3).block(bytesOf("abc")).bytes()),
              1,
-             {damaged, msg::kHiddenDataDamaged}});
+             {s == Source::Vef ? std::vector<int>{damaged, msg::kHiddenDataDamaged} : std::vector<int>{damagedFirst}}});
     }
 
     // A size of 0 with an empty block is an empty file, restored as such.
@@ -186,20 +195,20 @@ std::vector<Hostile> hostileCases()
          Source::Text,
          perLine([&](std::string l, std::size_t k) { return (k >= kFirstBlockLine ? stripped(l) : l) + "\r\n"; }),
          1,
-         {msg::kCompressionError, msg::kHiddenDataDamaged}});
+         {msg::kWrongPassword}});
     cases.push_back({"TextBlockLinesShorterThanEight",
                      Source::Text,
                      perLine([&](std::string l, std::size_t k) {
                          return (k >= kFirstBlockLine ? l.substr(l.size() - 5) : l) + "\r\n";
                      }),
                      1,
-                     {msg::kCompressionError, msg::kHiddenDataDamaged}});
+                     {msg::kWrongPassword}});
     cases.push_back(
         {"TextEndsAfterTheSize",
          Source::Text,
          perLine([&](std::string l, std::size_t k) { return k < kFirstBlockLine ? l + "\r\n" : std::string(); }),
          1,
-         {msg::kHiddenDataDamaged}});
+         {msg::kWrongPassword}});
     // Line ends turned into bare LFs fail the text test: the file is a carrier of unknown
     // format, whose geometry the tool asks for, and read with one it is no frame.
     const Bytes lfOnly = perLine([](std::string l, std::size_t) { return l + "\n"; });

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace velmoran::test {
@@ -62,6 +63,15 @@ std::vector<std::uint8_t> mixedData(std::size_t size, std::uint32_t seed)
         x ^= x << 5;
         out[i] = (x % 4 == 0) ? static_cast<std::uint8_t>(x >> 8) : static_cast<std::uint8_t>(words[(i + x % 3) % 55]);
     }
+    return out;
+}
+
+std::vector<std::uint8_t> noiseBytes(std::size_t size, std::uint32_t seed)
+{
+    std::mt19937 gen(seed);
+    std::vector<std::uint8_t> out(size);
+    for (auto& b : out)
+        b = static_cast<std::uint8_t>(gen());
     return out;
 }
 

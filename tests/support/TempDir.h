@@ -36,4 +36,7 @@ std::string madeCarrierPath(const std::string& name);
 // text-like bytes mixed with noise.
 std::vector<std::uint8_t> mixedData(std::size_t size, std::uint32_t seed = 1);
 
+// Deterministic bytes that do not compress.
+std::vector<std::uint8_t> noiseBytes(std::size_t size, std::uint32_t seed);
+
 } // namespace velmoran::test

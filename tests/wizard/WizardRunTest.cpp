@@ -1,6 +1,7 @@
 // Proves that a whole hide or encrypt run through the wizard writes a carrier or ".vef" the engine reads back, wipes
 // the data file only after success, makes the backup, keeps the carrier's times (also across a picture conversion),
-// and that the finish page tells a failed run from a successful one.
+// and that the finish page tells a failed run from a successful one; and that the strong-protection box needs a
+// password and writes format 2.
 #include "WizardHarness.h"
 
 #include "../cli/CarrierFiles.h"
@@ -8,8 +9,11 @@
 #include "CDialogHide6.h"
 #include "CarrierBackup.h"
 #include "CarrierIdentification.h"
+#include "JobSequences.h"
+#include "StrongFormat.h"
 #include "StringTable.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -113,6 +117,46 @@ TEST_F(RunTest, HideWithPasswordInABitmapKeepsTimesAndMakesTheBackup)
     EXPECT_NE(readFile(carrier), original);
     expectRestores(identified(carrier), carrier, kPassword);
     EXPECT_TRUE(control<QPushButton>("reviewButton")->isEnabled());
+}
+
+TEST_F(RunTest, StrongProtectionNeedsAPasswordAndWritesFormat2)
+{
+    const std::string carrier = dir.file("photo.bmp");
+    writeFile(carrier, bmp24(400, 400));
+    toDataFile();
+    fillDataFile(dataPath, true, true);
+    next();
+    ASSERT_EQ(active(), page::kNewPassword);
+    auto* box = control<QCheckBox>("strongBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(control<QLabel>("strongHelp")->text().indexOf("Only Velmoran 2 or later"), -1);
+    EXPECT_FALSE(box->isEnabled()) << "no password typed yet";
+    type("passwordEdit", kPassword);
+    EXPECT_TRUE(box->isEnabled());
+    setChecked("strongBox", true);
+    type("passwordEdit", "");
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked()) << "emptying the password takes the choice back";
+
+    fillPassword(kPassword, kPassword);
+    setChecked("strongBox", true);
+    next();
+    fillCarrier(carrier);
+    next();
+    runFromSummary();
+    EXPECT_TRUE(messageIds().empty()) << testing::PrintToString(messageIds());
+
+    // Format 1.1's reader finds nothing; the unhide side finds format 2 by itself.
+    RecordingServices ui;
+    EXPECT_FALSE(runUnhide(identified(carrier), carrier, dir.file("old.doc"), kPassword, ui).restored);
+    JobState s;
+    s.carrierPath = carrier;
+    ASSERT_TRUE(identifyAndHandleCarrierFile(s, ui, true));
+    ASSERT_EQ(readAnyHiddenHeader(s, kPassword), HiddenHeaderOutcome::Done);
+    EXPECT_EQ(s.frameFormat, 2);
+    s.dataPath = dir.file("restored.doc");
+    EXPECT_TRUE(runUnhideJob(s, ui).jobDone);
+    EXPECT_EQ(readFile(dir.file("restored.doc")), data);
 }
 
 TEST_F(RunTest, AConvertedPictureKeepsItsDateAndTime)

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "File.h"
+#include "JobState.h"
+#include "ReplacementFile.h"
+#include "SampleUnits.h"
+#include "Services.h"
+
+#include <string>
+
+namespace velmoran::format2 {
+
+class CompressedSpool;
+
+// The hide jobs of format 2, alike to format 1.1's: each takes its own copies of the
+// paths and the password (wiped when it returns), reports its failures through the
+// services and returns 1 when it ran to its end, 0 after a reported failure. Every new
+// file is written beside its target and renamed over it only when complete, so a
+// failure leaves the target as it was.
+
+// Writes the data file as a format-2 ".vef".
+int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
+                  std::string password);
+
+// Hides the data file at keyed places spread over the carrier's sample bytes.
+int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std::string targetPath,
+                  std::string dataPath, std::string password);
+
+// Hides the data file in the lines of a text carrier, one frame byte per line.
+int hideInText(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password);
+
+// Compresses the data file once into `spool`, beside the carrier; reports a failure.
+bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std::string& dataPath,
+               const std::string& carrierPath, Services& ui);
+
+// Opens the carrier at `targetPath` for reading and creates the new file that will take
+// its place, with the carrier's permission bits and owner; reports a failure, naming
+// `openFailedMessage` when the carrier cannot be opened.
+bool openForReplacement(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
+                        std::int64_t& carrierSize, ReplacementFile& temp);
+
+// The units a frame of this data needs, to check a carrier's room before anything is
+// written; -1 when the data file cannot be read.
+std::int64_t frameBits(const std::string& dataPath, std::uint64_t dataSize);
+
+enum class HeadOutcome { Done, Refused, OpenFailed, NoMemory };
+
+// Derives the key from the password and opens the first record of the frame in
+// state.carrierPath (a ".vef" of version 2, a sample carrier with `layout`, or a text
+// carrier). On Done the state holds the derived key, the safe recorded name in
+// dataPath and the size in originalSize, and frameFormat is 2. Refused covers a wrong
+// password, damaged data and a carrier that holds no frame alike.
+HeadOutcome readHead(JobState& state, const std::string& password, const SampleUnits* layout);
+
+// Restores the data after readHead: the new file is renamed into place only once every
+// record was opened and the data is complete, so a refused frame leaves no file.
+bool restore(JobState& state, Services& ui, const SampleUnits* layout);
+
+// The same into an open file, which keeps what was written before a refusal.
+bool restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File& out);
+
+} // namespace velmoran::format2

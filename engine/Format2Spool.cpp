@@ -1,0 +1,76 @@
+#include "Format2Spool.h"
+
+#include "Format2Stream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace velmoran::format2 {
+namespace {
+
+// An unnamed file in `folder`; where the file system cannot make one, a named one that
+// is unlinked at once.
+File unnamedFile(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return File(fd);
+    std::string path = folder + "/VLMXXXXXX";
+    const int named = ::mkostemp(path.data(), O_CLOEXEC);
+    if (named < 0)
+        return File();
+    ::unlink(path.c_str());
+    return File(named);
+}
+
+} // namespace
+
+CompressedSpool::CompressedSpool()
+{
+    randombytes_buf(key_.bytes.data(), key_.bytes.size());
+}
+
+CompressedSpool::~CompressedSpool() = default;
+
+void CompressedSpool::cipher(std::uint8_t* bytes, std::size_t count, std::uint64_t at)
+{
+    // Records start at multiples of 64 bytes: `at` names a whole ChaCha20 block.
+    static constexpr std::uint8_t kNonce[crypto_stream_chacha20_NONCEBYTES] = {};
+    crypto_stream_chacha20_xor_ic(bytes, bytes, count, kNonce, at / 64, key_.data());
+}
+
+CompressedSpool::Fill CompressedSpool::fill(File& data, std::uint64_t size, const std::string& folder)
+{
+    file_ = unnamedFile(folder);
+    if (!file_.isOpen())
+        return Fill::SpoolFailed;
+    RecordCompressor compressor(data, size);
+    SecureBuffer record(kRecordPlainBytes);
+    for (bool last = false; !last;) {
+        const std::int64_t got = compressor.next(record.data(), last);
+        if (got < 0)
+            return compressor.readFailed() ? Fill::ReadFailed : Fill::DataChanged;
+        const auto count = static_cast<std::size_t>(got);
+        cipher(record.data(), count, length_);
+        if (!file_.writeAll(record.data(), count))
+            return Fill::SpoolFailed;
+        length_ += count;
+    }
+    return Fill::Done;
+}
+
+std::int64_t CompressedSpool::next(std::uint8_t* out, bool& last)
+{
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordPlainBytes, length_ - read_));
+    if (file_.readAt(out, count, static_cast<std::int64_t>(read_)) != static_cast<std::int64_t>(count))
+        return -1;
+    cipher(out, count, read_);
+    read_ += count;
+    last = read_ == length_;
+    return static_cast<std::int64_t>(count);
+}
+
+} // namespace velmoran::format2

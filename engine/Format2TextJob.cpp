@@ -1,0 +1,147 @@
+#include "Embedding.h"
+#include "Format2Frame.h"
+#include "Format2Jobs.h"
+#include "Format2Spool.h"
+#include "Format2Stream.h"
+#include "Messages.h"
+#include "MessageIds.h"
+#include "Progress.h"
+#include "SecureMemory.h"
+#include "FileSystem.h"
+#include "ReplacementFile.h"
+#include "TextLines.h"
+
+
+#include <cstring>
+
+namespace velmoran::format2 {
+namespace {
+
+// Frame bytes onto carrier lines, one byte as 8 trailing tabs and spaces per line, as
+// format 1.1 does; past the carrier's end the lines are empty and the text grows.
+class TextLines {
+public:
+    TextLines(File& carrier, File& temp) : reader_(carrier), writer_(temp) {}
+    ~TextLines() { wipeString(line_); }
+
+    bool put(const std::uint8_t* bytes, std::size_t count)
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!readLine())
+                return false;
+            embedBytes(line_, bytes + k, 1);
+            line_.pop_back(); // the writer ends every line in CR LF itself
+            if (!writer_.writeLine(line_))
+                return false;
+        }
+        return true;
+    }
+
+    // The carrier's remaining lines, unchanged.
+    bool copyRest(std::int64_t carrierLength)
+    {
+        while (reader_.position() < carrierLength)
+            if (!readLine() || !writer_.writeLine(line_))
+                return false;
+        return writer_.flush();
+    }
+
+    bool readFailed() const { return reader_.failed(); }
+
+private:
+    // The leading pieces of a line too long to hold go out as they come.
+    bool readLine()
+    {
+        reader_.next(line_);
+        while (!reader_.failed() && !reader_.lineEnded()) {
+            if (!writer_.writePart(line_))
+                return false;
+            reader_.next(line_);
+        }
+        return !reader_.failed();
+    }
+
+    LineReader reader_;
+    LineWriter writer_;
+    std::string line_;
+};
+
+} // namespace
+
+int hideInText(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password)
+{
+    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    WaitCursor wait(ui);
+
+    File data = File::openForReading(dataPath);
+    if (!data.isOpen()) {
+        showMessage(ui, msg::kHideDataOpenFailed);
+        return 0;
+    }
+    const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
+    CompressedSpool spool;
+    if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
+        return 0;
+    File carrier;
+    std::int64_t carrierSize = 0;
+    ReplacementFile temp;
+    if (!openForReplacement(targetPath, msg::kCarrierOpenFailed, ui, carrier, carrierSize, temp))
+        return 0;
+
+    FrameKeys keys;
+    if (!makeKeys(password, keys, ui))
+        return 0;
+    Sealer sealer(keys.stream);
+    Head head;
+    head.dataSize = dataSize;
+    head.bodyLength = sealedBodyLength(spool.length());
+    head.name = state.dataFileName;
+    std::uint8_t prefix[kPrefixBytes];
+    writePrefix(keys, sealer, head, prefix);
+    TextLines lines(carrier, temp.file());
+    const auto failed = [&] {
+        if (lines.readFailed())
+            ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, targetPath, lastErrorText()),
+                           kJobMessage);
+        else
+            ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
+                           kJobMessage);
+        return 0;
+    };
+    const bool prefixWritten = lines.put(prefix, kPrefixBytes);
+    secureZero(prefix, sizeof prefix);
+    if (!prefixWritten)
+        return failed();
+
+    SecureBuffer plain(kRecordPlainBytes);
+    SecureBuffer sealed(kRecordSealedBytes);
+    std::uint64_t frameDone = kPrefixBytes;
+    for (bool last = false; !last;) {
+        ui.pumpMessages();
+        const std::int64_t length = spool.next(plain.data(), last);
+        if (length < 0) {
+            showMessage(ui, msg::kTempFileOpenFailed);
+            return 0;
+        }
+        sealer.sealRecord(plain.data(), static_cast<std::size_t>(length), last, sealed.data());
+        if (!lines.put(sealed.data(), static_cast<std::size_t>(length) + kRecordOverhead))
+            return failed();
+        frameDone += static_cast<std::uint64_t>(length) + kRecordOverhead;
+        ui.setProgress(percentOf(frameDone, kPrefixBytes + head.bodyLength), dataSize);
+    }
+    if (!lines.copyRest(carrierSize))
+        return failed();
+    if (!temp.finish()) {
+        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
+                       kJobMessage);
+        return 0;
+    }
+    if (!temp.commit()) {
+        ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
+                       kJobMessage);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace velmoran::format2

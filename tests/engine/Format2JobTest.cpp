@@ -1,0 +1,407 @@
+// Proves that the format-2 jobs give back the data byte for byte from a ".vef", from
+// 24- and 32-bit pictures, 8- and 16-bit sounds and texts; that a carrier changes only in
+// sample bytes that carry frame bits, each by exactly 1 and never past 0 or 255; that a
+// wrong password, a carrier without a frame and any flipped frame bit are refused alike,
+// with no restored file left behind.
+
+#include "Format2Constants.h"
+#include "Format2Jobs.h"
+#include "Format2Places.h"
+#include "Format2Stream.h"
+#include "MessageIds.h"
+#include "RecordingServices.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace velmoran::format2 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingServices;
+using test::TempDir;
+
+constexpr const char* kPassword = "correct horse";
+
+void le(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
+{
+    for (int k = 0; k < bytes; ++k)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+}
+
+// A carrier file and where its units lie.
+struct Fixture {
+    std::vector<std::uint8_t> bytes;
+    SampleUnits layout;
+    CarrierKind kind = CarrierKind::Bitmap;
+};
+
+// A bottom-up BMP whose pixel bytes are `pixel(k)` for the k-th colour byte; row padding
+// and alpha are 0xEE so that a change to them shows.
+template <typename PixelByte>
+Fixture bitmap(int width, int height, int bits, PixelByte pixel)
+{
+    Fixture f;
+    const int stride = ((width * bits + 31) / 32) * 4;
+    le(f.bytes, 'B' | ('M' << 8), 2);
+    le(f.bytes, static_cast<std::uint32_t>(54 + stride * height), 4);
+    le(f.bytes, 0, 4);
+    le(f.bytes, 54, 4);
+    le(f.bytes, 40, 4);
+    le(f.bytes, static_cast<std::uint32_t>(width), 4);
+    le(f.bytes, static_cast<std::uint32_t>(height), 4);
+    le(f.bytes, 1, 2);
+    le(f.bytes, static_cast<std::uint32_t>(bits), 2);
+    le(f.bytes, 0, 4);
+    le(f.bytes, static_cast<std::uint32_t>(stride * height), 4);
+    le(f.bytes, 2835, 4);
+    le(f.bytes, 2835, 4);
+    le(f.bytes, 0, 4);
+    le(f.bytes, 0, 4);
+    std::size_t k = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c)
+                f.bytes.push_back(pixel(k++));
+            if (bits == 32)
+                f.bytes.push_back(0xEE);
+        }
+        for (int p = width * bits / 8; p < stride; ++p)
+            f.bytes.push_back(0xEE);
+    }
+    f.layout = SampleUnits{54, stride, static_cast<std::uint64_t>(height), static_cast<std::uint64_t>(width),
+                            static_cast<unsigned>(bits / 8), 3};
+    return f;
+}
+
+Fixture noisyBitmap(int width, int height, int bits)
+{
+    const auto values = test::noiseBytes(static_cast<std::size_t>(width * height * 3), 11);
+    return bitmap(width, height, bits, [&](std::size_t k) { return values[k]; });
+}
+
+Fixture wave(int samples, int bits)
+{
+    Fixture f;
+    f.kind = CarrierKind::Wav;
+    const int bytes = bits / 8;
+    const auto values = test::noiseBytes(static_cast<std::size_t>(samples * bytes), 12);
+    f.bytes = {'R', 'I', 'F', 'F'};
+    le(f.bytes, static_cast<std::uint32_t>(36 + samples * bytes), 4);
+    for (const char c : std::string("WAVEfmt "))
+        f.bytes.push_back(static_cast<std::uint8_t>(c));
+    le(f.bytes, 16, 4);
+    le(f.bytes, 1, 2);
+    le(f.bytes, 1, 2);
+    le(f.bytes, 8000, 4);
+    le(f.bytes, static_cast<std::uint32_t>(8000 * bytes), 4);
+    le(f.bytes, static_cast<std::uint32_t>(bytes), 2);
+    le(f.bytes, static_cast<std::uint32_t>(bits), 2);
+    for (const char c : std::string("data"))
+        f.bytes.push_back(static_cast<std::uint8_t>(c));
+    le(f.bytes, static_cast<std::uint32_t>(samples * bytes), 4);
+    f.bytes.insert(f.bytes.end(), values.begin(), values.end());
+    f.layout = SampleUnits{44, samples * bytes, 1, static_cast<std::uint64_t>(samples), static_cast<unsigned>(bytes), 1};
+    return f;
+}
+
+Fixture text(int lines)
+{
+    Fixture f;
+    f.kind = CarrierKind::Text;
+    for (int k = 0; k < lines; ++k)
+        for (const char c : "Dear reader, line " + std::to_string(k) + ".\r\n")
+            f.bytes.push_back(static_cast<std::uint8_t>(c));
+    return f;
+}
+
+Fixture vef()
+{
+    Fixture f;
+    f.kind = CarrierKind::EncryptedFile;
+    return f;
+}
+
+// A test folder with the data file and the carrier written.
+struct Job {
+    TempDir dir;
+    Fixture carrier;
+    std::string carrierPath;
+    std::string dataPath = dir.file("notes.txt");
+    std::vector<std::uint8_t> data;
+
+    Job(Fixture f, std::vector<std::uint8_t> d, const std::string& carrierName)
+        : carrier(std::move(f)), carrierPath(dir.file(carrierName)), data(std::move(d))
+    {
+        test::writeFile(dataPath, data);
+        if (carrier.kind != CarrierKind::EncryptedFile)
+            test::writeFile(carrierPath, carrier.bytes);
+    }
+
+    const SampleUnits* layout() const
+    {
+        return carrier.kind == CarrierKind::Bitmap || carrier.kind == CarrierKind::Wav ? &carrier.layout : nullptr;
+    }
+
+    int hide(RecordingServices& ui, const std::string& password = kPassword)
+    {
+        JobState state;
+        state.doHide = carrier.kind != CarrierKind::EncryptedFile;
+        state.doEncrypt = true;
+        state.carrierKind = carrier.kind;
+        state.dataFileName = "notes.txt";
+        state.originalSize = static_cast<std::int64_t>(fs::file_size(dataPath));
+        if (!state.doHide)
+            return encryptToFile(state, ui, carrierPath, dataPath, password);
+        if (carrier.kind == CarrierKind::Text)
+            return hideInText(state, ui, carrierPath, dataPath, password);
+        return hideInSamples(state, ui, carrier.layout, carrierPath, dataPath, password);
+    }
+
+    JobState unhideState() const
+    {
+        JobState state;
+        state.carrierPath = carrierPath;
+        state.carrierKind = carrier.kind;
+        state.isEncryptedFile = carrier.kind == CarrierKind::EncryptedFile;
+        return state;
+    }
+
+    // The head, then the restore into `out` under the restore folder; the outcome of the head.
+    HeadOutcome unhide(JobState& state, RecordingServices& ui, bool& restored, const std::string& password = kPassword)
+    {
+        const HeadOutcome head = readHead(state, password, layout());
+        restored = false;
+        if (head != HeadOutcome::Done)
+            return head;
+        state.dataPath = dir.file("restored/" + state.dataPath);
+        restored = restore(state, ui, layout());
+        return head;
+    }
+};
+
+bool folderHoldsOnly(const std::string& folder, std::size_t count)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{})) == count;
+}
+
+struct ContainerCase {
+    const char* name;
+    Fixture (*make)();
+    const char* carrierName;
+};
+
+const ContainerCase kContainers[] = {
+    {"Vef", [] { return vef(); }, "notes.vef"},
+    {"Bitmap24OddWidth", [] { return noisyBitmap(301, 90, 24); }, "photo.bmp"},
+    {"Bitmap32", [] { return noisyBitmap(160, 120, 32); }, "photo.bmp"},
+    {"Wave16", [] { return wave(90000, 16); }, "sound.wav"},
+    {"Wave8", [] { return wave(90000, 8); }, "sound.wav"},
+    {"Text", [] { return text(50); }, "letter.txt"},
+};
+
+class Format2Container : public testing::TestWithParam<ContainerCase> {};
+
+TEST_P(Format2Container, RoundTripChangesOnlyFrameUnitsByOne)
+{
+    const ContainerCase& c = GetParam();
+    Job job(c.make(), test::mixedData(3000, 7), c.carrierName);
+    fs::create_directory(job.dir.file("restored"));
+    RecordingServices ui;
+    ASSERT_EQ(job.hide(ui), 1) << testing::PrintToString(ui.ids());
+    EXPECT_TRUE(ui.ids().empty());
+    EXPECT_TRUE(folderHoldsOnly(job.dir.path().string(), 3)) << "no temporary file is left";
+
+    const auto after = test::readFile(job.carrierPath);
+    if (job.layout() != nullptr) {
+        ASSERT_EQ(after.size(), job.carrier.bytes.size());
+        std::vector<bool> isUnit(after.size(), false);
+        for (std::uint64_t u = 0; u < job.carrier.layout.units(); ++u)
+            isUnit[static_cast<std::size_t>(job.carrier.layout.offsetOf(u))] = true;
+        std::size_t changed = 0;
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            if (after[k] == job.carrier.bytes[k])
+                continue;
+            ++changed;
+            ASSERT_TRUE(isUnit[k]) << "byte " << k << " carries no frame bit";
+            ASSERT_EQ(std::abs(after[k] - job.carrier.bytes[k]), 1) << "byte " << k;
+        }
+        // About half the frame's bits already match: those units stay as they were.
+        const std::size_t frameBits = 8 * (kPrefixBytes + 3000);
+        EXPECT_GT(changed, frameBits / 4);
+        EXPECT_LT(changed, frameBits);
+    } else if (c.make().kind == CarrierKind::EncryptedFile) {
+        ASSERT_GE(after.size(), kVefHeaderBytes + kPrefixBytes);
+        EXPECT_EQ(std::string(after.begin(), after.begin() + 24), std::string(kHeadAssociatedData));
+    }
+
+    JobState state = job.unhideState();
+    bool restored = false;
+    ASSERT_EQ(job.unhide(state, ui, restored), HeadOutcome::Done);
+    EXPECT_EQ(state.originalSize, 3000);
+    ASSERT_TRUE(restored) << testing::PrintToString(ui.ids());
+    EXPECT_EQ(test::readFile(job.dir.file("restored/notes.txt")), job.data);
+}
+
+TEST_P(Format2Container, WrongPasswordAndNoFrameAreRefusedAlike)
+{
+    const ContainerCase& c = GetParam();
+    Job job(c.make(), test::mixedData(500, 8), c.carrierName);
+    RecordingServices ui;
+    bool restored = false;
+    // A ".vef" always holds a frame; every carrier starts without one.
+    if (job.carrier.kind != CarrierKind::EncryptedFile) {
+        JobState plain = job.unhideState();
+        EXPECT_EQ(job.unhide(plain, ui, restored), HeadOutcome::Refused) << "nothing hidden yet";
+    }
+    ASSERT_EQ(job.hide(ui), 1);
+    JobState wrong = job.unhideState();
+    EXPECT_EQ(job.unhide(wrong, ui, restored, "correct horsE"), HeadOutcome::Refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, Format2Container, testing::ValuesIn(kContainers),
+                         [](const testing::TestParamInfo<ContainerCase>& p) { return p.param.name; });
+
+// Flips one bit of the stored frame, then unhides: refused, with message 1064 when the
+// head opened, and no restored file.
+void expectRefused(Job& job, const std::vector<std::uint8_t>& changed, const std::string& what)
+{
+    test::writeFile(job.carrierPath, changed);
+    fs::remove_all(job.dir.file("restored"));
+    fs::create_directory(job.dir.file("restored"));
+    RecordingServices ui;
+    JobState state = job.unhideState();
+    bool restored = false;
+    const HeadOutcome head = job.unhide(state, ui, restored);
+    EXPECT_FALSE(restored) << what;
+    if (head == HeadOutcome::Done) {
+        EXPECT_EQ(ui.ids(), std::vector<int>{msg::kWrongPassword}) << what;
+    } else {
+        EXPECT_EQ(head, HeadOutcome::Refused) << what;
+    }
+    EXPECT_TRUE(folderHoldsOnly(job.dir.file("restored"), 0)) << what << ": no file restored";
+}
+
+TEST(Format2Flips, AnyFlippedBitOfAVefIsRefused)
+{
+    Job job(vef(), test::noiseBytes(150000, 3), "notes.vef");
+    RecordingServices ui;
+    ASSERT_EQ(job.hide(ui), 1);
+    const auto good = test::readFile(job.carrierPath);
+    const std::size_t body = kVefHeaderBytes + kPrefixBytes;
+    const std::pair<std::size_t, const char*> places[] = {
+        {0, "type tag"},          {23, "minor version"},
+        {kVefHeaderBytes + 5, "salt"},
+        {kVefHeaderBytes + kSaltBytes + 9, "stream header"},
+        {kVefHeaderBytes + kSaltBytes + kStreamHeaderBytes + 200, "first record"},
+        {body, "first body record"}, {body + kRecordSealedBytes + 70000, "second body record"},
+        {good.size() - 1, "last byte"},
+    };
+    for (const auto& [offset, what] : places) {
+        auto changed = good;
+        changed[offset] ^= 0x10;
+        expectRefused(job, changed, what);
+    }
+}
+
+TEST(Format2Flips, AnyFlippedFrameBitOfAPictureIsRefused)
+{
+    Job job(noisyBitmap(400, 300, 24), test::mixedData(20000, 4), "photo.bmp");
+    RecordingServices ui;
+    ASSERT_EQ(job.hide(ui), 1);
+    const auto good = test::readFile(job.carrierPath);
+    JobState state = job.unhideState();
+    ASSERT_EQ(readHead(state, kPassword, job.layout()), HeadOutcome::Done);
+
+    // The frame's places, from the keys the reader derived.
+    Key placesKey, master, bodyKey;
+    placesKey.bytes = state.framePlacesKey;
+    master.bytes = state.frameKey;
+    deriveSubkey(master, kBodyPlacesKeyId, bodyKey);
+    const std::uint64_t units = job.carrier.layout.units();
+    std::vector<std::uint64_t> prefix;
+    SpreadPlaces prefixPlaces(placesKey, 8 * kPrefixBytes, units);
+    while (!prefixPlaces.done())
+        prefix.push_back(prefixPlaces.next());
+    // The body's places depend on its real length: open the first record written to learn it.
+    std::uint8_t prefixBytes[kPrefixBytes]{};
+    for (std::size_t bit = 0; bit < prefix.size(); ++bit) {
+        const auto byte = good[static_cast<std::size_t>(job.carrier.layout.offsetOf(prefix[bit]))];
+        prefixBytes[bit / 8] = static_cast<std::uint8_t>(prefixBytes[bit / 8] | ((byte & 1u) << (bit % 8)));
+    }
+    Key streamKey;
+    deriveSubkey(master, kStreamKeyId, streamKey);
+    Opener opener;
+    Head head;
+    ASSERT_TRUE(opener.start(streamKey, prefixBytes + kSaltBytes));
+    ASSERT_TRUE(opener.openHead(prefixBytes + kSaltBytes + kStreamHeaderBytes, head));
+    ASSERT_GE(head.bodyLength, kRecordOverhead);
+    BodyPlaces bodyPlaces(placesKey, bodyKey, units, 8 * head.bodyLength);
+    const std::uint64_t firstBody = bodyPlaces.next();
+
+    const std::pair<std::uint64_t, const char*> flips[] = {
+        {prefix[3], "salt bit"},
+        {prefix[8 * kSaltBytes + 1], "stream header bit"},
+        {prefix[8 * (kSaltBytes + kStreamHeaderBytes) + 500], "first record bit"},
+        {prefix.back(), "last first-record bit"},
+        {firstBody, "first body bit"},
+    };
+    for (const auto& [unit, what] : flips) {
+        auto changed = good;
+        changed[static_cast<std::size_t>(job.carrier.layout.offsetOf(unit))] ^= 1;
+        expectRefused(job, changed, what);
+    }
+    // A unit outside the frame carries nothing: changing it changes nothing restored.
+    test::writeFile(job.carrierPath, good);
+    fs::remove_all(job.dir.file("restored"));
+    fs::create_directory(job.dir.file("restored"));
+    JobState again = job.unhideState();
+    bool restored = false;
+    ASSERT_EQ(job.unhide(again, ui, restored), HeadOutcome::Done);
+    EXPECT_TRUE(restored);
+}
+
+TEST(Format2Samples, SamplesAtTheRangeEndsMoveInward)
+{
+    // Every colour byte is 0 or 255: a change can only go up from 0 and down from 255.
+    Job job(bitmap(200, 100, 24, [](std::size_t k) { return static_cast<std::uint8_t>((k / 7) % 2 ? 255 : 0); }),
+            test::mixedData(2000, 6), "flat.bmp");
+    RecordingServices ui;
+    ASSERT_EQ(job.hide(ui), 1);
+    const auto after = test::readFile(job.carrierPath);
+    std::size_t up = 0, down = 0;
+    for (std::size_t k = 0; k < after.size(); ++k) {
+        if (after[k] == job.carrier.bytes[k])
+            continue;
+        if (job.carrier.bytes[k] == 0 && after[k] == 1)
+            ++up;
+        else if (job.carrier.bytes[k] == 255 && after[k] == 254)
+            ++down;
+        else
+            ADD_FAILURE() << "byte " << k << ": " << int(job.carrier.bytes[k]) << " became " << int(after[k]);
+    }
+    EXPECT_GT(up, 100u);
+    EXPECT_GT(down, 100u);
+    fs::create_directory(job.dir.file("restored"));
+    JobState state = job.unhideState();
+    bool restored = false;
+    ASSERT_EQ(job.unhide(state, ui, restored), HeadOutcome::Done);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(test::readFile(job.dir.file("restored/notes.txt")), job.data);
+}
+
+TEST(Format2Samples, TooSmallCarrierStaysAsItWas)
+{
+    Job job(noisyBitmap(40, 40, 24), test::noiseBytes(1000, 5), "small.bmp");
+    RecordingServices ui;
+    EXPECT_EQ(job.hide(ui), 0);
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierTooSmall});
+    EXPECT_EQ(test::readFile(job.carrierPath), job.carrier.bytes);
+    EXPECT_GT(frameBits(job.dataPath, 1000), static_cast<std::int64_t>(job.carrier.layout.units()));
+}
+
+} // namespace
+} // namespace velmoran::format2

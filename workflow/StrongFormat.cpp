@@ -1,0 +1,115 @@
+#include "StrongFormat.h"
+
+#include "FirstBlockProbe.h"
+#include "Format2Constants.h"
+#include "Format2Jobs.h"
+#include "MessageIds.h"
+#include "Messages.h"
+#include "SampleRegion.h"
+#include "VefFormat.h"
+
+namespace velmoran {
+
+int checkStrongCarrier(const JobState& state, bool* largeShare)
+{
+    if (largeShare != nullptr)
+        *largeShare = false;
+    if (!state.doHide || state.carrierKind == CarrierKind::Text)
+        return 0;
+    const auto layout = findSampleUnits(state.carrierPath, state.carrierKind);
+    if (!layout)
+        return msg::kStrongFormatCarrierUnsupported;
+    const std::int64_t bits = format2::frameBits(state.dataPath, static_cast<std::uint64_t>(state.originalSize));
+    // A data file that cannot be measured is reported by the job.
+    if (bits >= 0 && static_cast<std::uint64_t>(bits) > layout->units())
+        return msg::kCarrierTooSmall;
+    if (largeShare != nullptr)
+        *largeShare = bits >= 0 && static_cast<std::uint64_t>(bits) > layout->units() / kStrongShareDivisor;
+    return 0;
+}
+
+namespace {
+
+JobResult resultOf(int ranToEnd)
+{
+    return ranToEnd ? JobResult::Done : JobResult::Failed;
+}
+
+} // namespace
+
+JobResult runStrongHideJob(JobState& state, Services& ui)
+{
+    if (!state.doHide)
+        return resultOf(format2::encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password));
+    if (state.carrierKind == CarrierKind::Text)
+        return resultOf(format2::hideInText(state, ui, state.carrierPath, state.dataPath, state.password));
+    const auto layout = findSampleUnits(state.carrierPath, state.carrierKind);
+    if (!layout) {
+        showMessage(ui, msg::kStrongFormatCarrierUnsupported);
+        return JobResult::Failed;
+    }
+    return resultOf(format2::hideInSamples(state, ui, *layout, state.carrierPath, state.dataPath, state.password));
+}
+
+HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& password)
+{
+    state.frameFormat = 1;
+    std::optional<SampleUnits> layout;
+    if (state.carrierKind == CarrierKind::EncryptedFile) {
+        if (checkVefHeader(state.carrierPath).major != format2::kVefMajor)
+            return readHiddenHeader(state, password);
+    } else {
+        const HiddenHeaderOutcome old = readHiddenHeader(state, password);
+        if (old == HiddenHeaderOutcome::OpenFailed || (old == HiddenHeaderOutcome::Done && firstBlockInflates(state)))
+            return old;
+        // Without a password there is no format-2 frame to look for.
+        if (password.empty())
+            return old == HiddenHeaderOutcome::Done ? HiddenHeaderOutcome::Damaged : old;
+        if (state.carrierKind != CarrierKind::Text) {
+            layout = findSampleUnits(state.carrierPath, state.carrierKind);
+            if (!layout)
+                return HiddenHeaderOutcome::WrongPassword;
+        }
+    }
+    switch (format2::readHead(state, password, layout ? &*layout : nullptr)) {
+    case format2::HeadOutcome::Done:
+        return HiddenHeaderOutcome::Done;
+    case format2::HeadOutcome::OpenFailed:
+        return HiddenHeaderOutcome::OpenFailed;
+    case format2::HeadOutcome::NoMemory:
+        return HiddenHeaderOutcome::KeyUnavailable;
+    case format2::HeadOutcome::Refused:
+        break;
+    }
+    return HiddenHeaderOutcome::WrongPassword;
+}
+
+bool readsWithoutPassword(const JobState& state)
+{
+    JobState probe;
+    probe.carrierPath = state.carrierPath;
+    probe.carrierKind = state.carrierKind;
+    probe.carrierBits = state.carrierBits;
+    probe.carrierHeaderSize = state.carrierHeaderSize;
+    probe.carrierSize = state.carrierSize;
+    probe.carrierSamples = state.carrierSamples;
+    probe.doEncrypt = false;
+    const bool reads = readHiddenHeader(probe, "") == HiddenHeaderOutcome::Done && firstBlockInflates(probe);
+    clearSecrets(probe);
+    return reads;
+}
+
+bool runStrongUnhideJob(JobState& state, Services& ui)
+{
+    std::optional<SampleUnits> layout;
+    if (state.carrierKind != CarrierKind::EncryptedFile && state.carrierKind != CarrierKind::Text) {
+        layout = findSampleUnits(state.carrierPath, state.carrierKind);
+        if (!layout) {
+            showMessage(ui, msg::kWrongPassword);
+            return false;
+        }
+    }
+    return format2::restore(state, ui, layout ? &*layout : nullptr);
+}
+
+} // namespace velmoran
