@@ -95,8 +95,13 @@ TextLineScan scanTextLines(const std::string& path)
         if (windowSize == 0)
             break;
         const std::int64_t k = findLineEnd(buffer.get() + rel, windowSize);
-        if (k < 0)
+        if (k < 0) {
+            // A full window without a line end, with more of the file behind it: a line
+            // longer than the window ends the scan there.
+            if (windowSize == kTextWindow && (!atEnd || rel + windowSize < held))
+                scan.endsAtLine = offset == 0 ? 1 : scan.lineCount + 2;
             break;
+        }
         if (offset != 0)
             ++scan.lineCount;
         offset += k + 1;

@@ -39,7 +39,7 @@ int EncryptCommand::run(JobState& state, TerminalServices& ui)
     state.doHide = false;
     state.doEncrypt = true;
     state.doWipe = wipe_;
-    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize)))
+    if (const auto stop = refuseFile(ui, checkDataFile(data_, state.originalSize), data_))
         return *stop;
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);

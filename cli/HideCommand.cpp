@@ -51,8 +51,9 @@ int HideCommand::execute()
         ui.presetAnswer(msg::kAskConvert8BitBitmap, convert_ ? Answer::Yes : Answer::No);
         ui.presetAnswer(msg::kAskConvertPng, convert_ ? Answer::Yes : Answer::No);
     }
-    ui.hintFor(msg::kAskConvert4BitBitmap, msg::kCliAnswerConvert);
-    ui.hintFor(msg::kAskConvertPng, msg::kCliAnswerConvert);
+    // A 16-colour or palette PNG picture cannot carry unconverted: only --convert helps.
+    ui.hintFor(msg::kAskConvert4BitBitmap, msg::kCli4BitNotConverted);
+    ui.hintFor(msg::kAskConvertPng, msg::kCliPngNotConverted);
     ui.hintFor(msg::kAskConvert8BitBitmap, msg::kCliAnswerConvert);
     if (yes_)
         ui.presetAnswer(msg::kAskOverwriteBackup, Answer::Yes);
@@ -69,7 +70,7 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
     state.doHide = true;
     state.doEncrypt = !noPassword_;
     state.doWipe = wipe_;
-    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize)))
+    if (const auto stop = refuseFile(ui, checkDataFile(data_, state.originalSize), data_))
         return *stop;
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);
@@ -77,7 +78,7 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
     // The carrier page's checks that touch no file come before the password is asked.
     state.doBackup = backup_;
     state.keepCarrierTimes = !touch_;
-    if (const auto stop = refuse(ui, checkCarrierFile(carrier_)))
+    if (const auto stop = refuseFile(ui, checkCarrierFile(carrier_), carrier_))
         return *stop;
     state.carrierPath = carrier_;
     state.carrierFileName = fileNameOf(carrier_);

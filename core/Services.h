@@ -55,6 +55,10 @@ public:
 
     // Lets the user interface repaint between pieces of long work; a no-op where nothing waits.
     virtual void pumpMessages() = 0;
+    // True once the user asked the running job to stop (the command-line tool on an
+    // interrupt). Jobs look at it between pieces of work and then end as after a failure,
+    // without a message: their temporary files are removed, no file is changed.
+    virtual bool stopRequested() { return false; }
     virtual void setWaitCursor(bool on) = 0;
 
     // The "Please wait" box: shows one line and blocks input to the window until hidden.

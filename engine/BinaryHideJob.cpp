@@ -54,6 +54,8 @@ public:
         const std::size_t passLength = kChunkSize * static_cast<std::size_t>(bits_);
         for (;;) {
             ui_.pumpMessages();
+            if (ui_.stopRequested())
+                return false;
             const std::int64_t got = carrier_.readAt(samples_.data(), passLength, position_);
             if (got < 0)
                 return readFailed();
@@ -101,6 +103,32 @@ private:
     SecureBuffer samples_;
 };
 
+// Passes everything on to the user interface but a request to stop: a carrier changed in
+// place would be left with half a frame.
+class UnstoppableServices : public Services {
+public:
+    explicit UnstoppableServices(Services& ui) : ui_(ui) {}
+    void showMessage(int id, const std::string& text, MessageStyle style) override { ui_.showMessage(id, text, style); }
+    bool askYesNo(int id, const std::string& text, MessageStyle style) override { return ui_.askYesNo(id, text, style); }
+    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
+    {
+        return ui_.askYesNoCancel(id, text, style);
+    }
+    void setProgress(int percent, std::uint64_t bytesDone) override { ui_.setProgress(percent, bytesDone); }
+    void pumpMessages() override { ui_.pumpMessages(); }
+    bool stopRequested() override { return false; }
+    void setWaitCursor(bool on) override { ui_.setWaitCursor(on); }
+    void showPleaseWait(const std::string& text) override { ui_.showPleaseWait(text); }
+    void hidePleaseWait() override { ui_.hidePleaseWait(); }
+    void setStepLabel(int messageId) override { ui_.setStepLabel(messageId); }
+    void beginJobSteps(JobSide side) override { ui_.beginJobSteps(side); }
+    void setStepState(JobStep step, StepState state) override { ui_.setStepState(step, state); }
+    void finishJobSteps() override { ui_.finishJobSteps(); }
+
+private:
+    Services& ui_;
+};
+
 constexpr std::size_t kCopyBlock = 64 * 1024;
 
 // Copies the whole carrier into the new file that will take its place.
@@ -110,6 +138,8 @@ bool copyCarrier(File& from, File& to, Services& ui)
     std::int64_t at = 0;
     for (;;) {
         ui.pumpMessages();
+        if (ui.stopRequested())
+            return false;
         const std::int64_t got = from.readAt(block.data(), block.size(), at);
         if (got < 0)
             return false;
@@ -177,7 +207,8 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
     // A carrier with several names keeps them all only when it is changed where it is; such
     // a carrier is the one case that a crash during the job can leave half written.
     if (carrierStatus.st_nlink > 1) {
-        if (!hideInto(request, cipher, ui, carrier, data))
+        UnstoppableServices unstoppable(ui);
+        if (!hideInto(request, cipher, unstoppable, carrier, data))
             return JobResult::Failed;
         if (!carrier.close()) {
             ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()),
@@ -203,8 +234,9 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
         return JobResult::Failed;
     }
     if (!copyCarrier(carrier, temp.file(), ui)) {
-        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
-                       kJobMessage);
+        if (!ui.stopRequested())
+            ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
+                           kJobMessage);
         return JobResult::Failed;
     }
     if (!hideInto(request, cipher, ui, temp.file(), data))

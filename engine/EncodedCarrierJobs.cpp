@@ -8,6 +8,7 @@
 #include "MessageIds.h"
 #include "Progress.h"
 #include "ReplacementFile.h"
+#include "UnhideJobs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,8 @@ public:
     {
         while (!rewriter_.atEnd()) {
             ui_.pumpMessages();
+            if (ui_.stopRequested())
+                return false;
             for (std::size_t k = 0; k < kChunkSize; ++k)
                 chunk[k] = static_cast<std::uint8_t>(chunk[k] ^ cryptByte(cipher, kSizeMask));
             queue(chunk.data(), kChunkSize);
@@ -261,27 +264,15 @@ bool unhideFromEncodedCarrier(JobState& state, Services& ui)
         reportUnusable(ui, state.carrierPath, why);
         return false;
     }
-    File restored = File::create(state.dataPath);
-    if (!restored.isOpen()) {
-        showMessage(ui, msg::kRestoreOpenFailed);
-        return false;
-    }
     EncodedSampleSource frame(std::move(reader));
     if (!frame.skip(state.dataOffset)) {
         if (frame.failed())
             reportUnusable(ui, state.carrierPath, frame.failureText());
         else
-            showMessage(ui, msg::kHiddenDataDamaged);
+            showMessage(ui, msg::kDamagedOrWrongPassword);
         return false;
     }
-    const BlockSeriesTarget target{restored, state.dataPath, state.carrierPath,
-                                   static_cast<std::uint64_t>(state.originalSize), msg::kCompressionError};
-    if (!readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AtRecordedSize))
-        return false;
-    if (restored.close())
-        return true;
-    ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, state.dataPath, lastErrorText()), kJobMessage);
-    return false;
+    return restoreBlockSeries(state, ui, frame, ReadEnd::AtRecordedSize);
 }
 
 } // namespace velmoran

@@ -53,6 +53,8 @@ public:
     {
         do {
             ui_.pumpMessages();
+            if (ui_.stopRequested())
+                return false;
             if (!readLine())
                 return false;
             if (!writeLine())

@@ -83,9 +83,14 @@ int hiddenHeaderMessage(HiddenHeaderOutcome outcome)
     case HiddenHeaderOutcome::WrongPassword:
         return msg::kWrongPassword;
     case HiddenHeaderOutcome::Damaged:
-        return msg::kHiddenDataDamaged;
+        return msg::kDamagedOrWrongPassword;
     }
-    return msg::kHiddenDataDamaged;
+    return msg::kDamagedOrWrongPassword;
+}
+
+int openHiddenFile(JobState& state, const std::string& password)
+{
+    return hiddenHeaderMessage(readHiddenHeader(state, password));
 }
 
 } // namespace velmoran

@@ -32,7 +32,8 @@ std::uint8_t wave(int i)
 
 std::vector<std::uint8_t> bmpFile(int width, int height, int bits)
 {
-    const int paletteBytes = bits == 8 ? 256 * 4 : 0;
+    const int colours = bits == 8 ? 256 : bits == 4 ? 16 : 0;
+    const int paletteBytes = colours * 4;
     const int rowBytes = ((width * bits / 8) + 3) / 4 * 4;
     const auto imageBytes = static_cast<std::uint32_t>(rowBytes * height);
     const auto offset = static_cast<std::uint32_t>(54 + paletteBytes);
@@ -50,7 +51,7 @@ std::vector<std::uint8_t> bmpFile(int width, int height, int bits)
     put32(b, imageBytes);
     put32(b, 2835);
     put32(b, 2835);
-    put32(b, bits == 8 ? 256 : 0);
+    put32(b, static_cast<std::uint32_t>(colours));
     put32(b, 0);
     for (int c = 0; c < paletteBytes / 4; ++c) {
         b.push_back(static_cast<std::uint8_t>(c));

@@ -164,9 +164,9 @@ std::vector<DamagedCase> damagedCases()
         FrameBuilder f("pw123");
         f.name("a").size(12000).block(firstChunk);
         auto truncated = f.bytes();
-        cases.push_back({"EndsAfterFirstBlock", truncated, true, msg::kHiddenDataDamaged});
+        cases.push_back({"EndsAfterFirstBlock", truncated, true, msg::kDamagedOrWrongPassword});
         truncated.resize(truncated.size() - 3);
-        cases.push_back({"EndsInsideABlock", truncated, true, msg::kHiddenDataDamaged});
+        cases.push_back({"EndsInsideABlock", truncated, true, msg::kDamagedOrWrongPassword});
     }
     {
         FrameBuilder f("pw123");
@@ -186,12 +186,12 @@ std::vector<DamagedCase> damagedCases()
     {
         FrameBuilder f("pw123");
         f.name("a").size(3).block({1, 2, 3, 4, 5});
-        cases.push_back({"MoreDataThanRecorded", f.bytes(), true, msg::kHiddenDataDamaged});
+        cases.push_back({"MoreDataThanRecorded", f.bytes(), true, msg::kDamagedOrWrongPassword});
     }
     {
         FrameBuilder f("pw123");
         f.name("a").size(0xFFFFFFFFu).block({1, 2, 3});
-        cases.push_back({"SizeFourGigabytesEndsEarly", f.bytes(), true, msg::kHiddenDataDamaged});
+        cases.push_back({"SizeFourGigabytesEndsEarly", f.bytes(), true, msg::kDamagedOrWrongPassword});
     }
     {
         FrameBuilder f("pw123");
@@ -328,7 +328,7 @@ TEST(TextCarrierReader, StrippedTrailingWhitespaceFailsWithAMessage)
     bool restored = true;
     const int message = unhideText(dir, restored);
     EXPECT_FALSE(restored);
-    EXPECT_TRUE(message == msg::kCompressionError || message == msg::kHiddenDataDamaged) << message;
+    EXPECT_TRUE(message == msg::kCompressionError || message == msg::kDamagedOrWrongPassword) << message;
 }
 
 TEST(TextCarrierReader, AMissingEmptyLastBlockIsDamage)
@@ -347,7 +347,7 @@ TEST(TextCarrierReader, AMissingEmptyLastBlockIsDamage)
 
     lines.resize(frameLines - 10); // the empty block's 2 + 8 lines are gone
     writeLines(dir.file("letter.txt"), lines);
-    EXPECT_EQ(unhideText(dir, restored), msg::kHiddenDataDamaged);
+    EXPECT_EQ(unhideText(dir, restored), msg::kDamagedOrWrongPassword);
     EXPECT_FALSE(restored);
     EXPECT_EQ(readFile(dir.file("out")), data); // everything before the damage is kept
 }

@@ -82,7 +82,7 @@ std::vector<Hostile> hostileCases()
                          Source::Vef,
                          cut,
                          1,
-                         {n < 24 ? msg::kNotAVefFile : msg::kHiddenDataDamaged}});
+                         {n < 24 ? msg::kNotAVefFile : msg::kDamagedOrWrongPassword}});
     }
 
     for (const Source s : {Source::Vef, Source::Text, Source::Sample}) {
@@ -116,18 +116,18 @@ std::vector<Hostile> hostileCases()
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(0).block(bytesOf("abc")).bytes()),
                          1,
-                         {msg::kHiddenDataDamaged}});
+                         {msg::kDamagedOrWrongPassword}});
         cases.push_back({kind + "SizeFourGigabytesLessOne",
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(0xFFFFFFFFu).block(bytesOf("abc")).bytes()),
                          1,
-                         {msg::kHiddenDataDamaged, damaged}}); // a carrier goes on into its filler
+                         {msg::kDamagedOrWrongPassword, damaged}}); // a carrier goes on into its filler
         cases.push_back(
             {kind + "NameOf300BytesWithoutItsZero",
              s,
              carrierOf(s, frameFor(s).name(std::string(300, 'n'), false).size(3).block(bytesOf("abc")).bytes()),
              1,
-             {damaged, msg::kHiddenDataDamaged}});
+             {damaged, msg::kDamagedOrWrongPassword}});
     }
 
     // A size of 0 with an empty block is an empty file, restored as such.
@@ -186,20 +186,20 @@ std::vector<Hostile> hostileCases()
          Source::Text,
          perLine([&](std::string l, std::size_t k) { return (k >= kFirstBlockLine ? stripped(l) : l) + "\r\n"; }),
          1,
-         {msg::kCompressionError, msg::kHiddenDataDamaged}});
+         {msg::kCompressionError, msg::kDamagedOrWrongPassword}});
     cases.push_back({"TextBlockLinesShorterThanEight",
                      Source::Text,
                      perLine([&](std::string l, std::size_t k) {
                          return (k >= kFirstBlockLine ? l.substr(l.size() - 5) : l) + "\r\n";
                      }),
                      1,
-                     {msg::kCompressionError, msg::kHiddenDataDamaged}});
+                     {msg::kCompressionError, msg::kDamagedOrWrongPassword}});
     cases.push_back(
         {"TextEndsAfterTheSize",
          Source::Text,
          perLine([&](std::string l, std::size_t k) { return k < kFirstBlockLine ? l + "\r\n" : std::string(); }),
          1,
-         {msg::kHiddenDataDamaged}});
+         {msg::kDamagedOrWrongPassword}});
     // Line ends turned into bare LFs fail the text test: the file is a carrier of unknown
     // format, whose geometry the tool asks for, and read with one it is no frame.
     const Bytes lfOnly = perLine([](std::string l, std::size_t) { return l + "\n"; });
@@ -208,7 +208,7 @@ std::vector<Hostile> hostileCases()
                      Source::Sample,
                      lfOnly,
                      1,
-                     {msg::kWrongPassword, msg::kHiddenDataDamaged, msg::kCompressionError}});
+                     {msg::kWrongPassword, msg::kDamagedOrWrongPassword, msg::kCompressionError}});
     return cases;
 }
 

@@ -51,7 +51,7 @@ int unhide(JobState& state, const std::string& out)
     case HiddenHeaderOutcome::Done:
         break;
     case HiddenHeaderOutcome::Damaged:
-        return msg::kHiddenDataDamaged;
+        return msg::kDamagedOrWrongPassword;
     case HiddenHeaderOutcome::WrongPassword:
         return msg::kWrongPassword;
     default:
@@ -83,7 +83,7 @@ JobState stateFor(CarrierKind kind, const std::string& path)
 
 void expectRefused(int outcome, int blockMessage, const std::string& where)
 {
-    EXPECT_TRUE(outcome == msg::kHiddenDataDamaged || outcome == blockMessage || outcome == msg::kNotAVefFile)
+    EXPECT_TRUE(outcome == msg::kDamagedOrWrongPassword || outcome == blockMessage || outcome == msg::kNotAVefFile)
         << where << ": outcome " << outcome;
 }
 
