@@ -7,6 +7,7 @@
 #include "FileDescription.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "PasswordInput.h"
 #include "Paths.h"
 #include "SecureMemory.h"
@@ -97,10 +98,7 @@ void printText(const Json& report)
         line("  fits:", textOf(data["fits"]));
     }
     if (report.contains("linesEndAt"))
-        std::printf("%-18s%s\n", "",
-                    ("only the lines before line " + textOf(report["linesEndAt"]) +
-                     " can carry data: that line is longer than the scan window")
-                        .c_str());
+        line("", formatMessage(msg::kTextLinesEndAt, textOf(report["linesEndAt"])));
     if (report.contains("hidden")) {
         const Json& hidden = report["hidden"];
         line("hidden file:", textOf(hidden["name"]));

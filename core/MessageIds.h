@@ -214,6 +214,7 @@ inline constexpr int kCarrierSamplesNotFound = 1110;
 inline constexpr int kNoRoomForCarrierCopy = 1111;    // %s folder, %s bytes
 inline constexpr int kCreateFailed = 1112;            // %s path, %s reason
 inline constexpr int kRestoreKeptIncomplete = 1113;   // %s where what was restored is kept
+inline constexpr int kTextLinesEndAt = 1114;          // %s the line number
 
 inline constexpr int kWipeWriteFailed = 1200;         // %s path, %s reason
 inline constexpr int kWipeDeleteFailed = 1201;        // %s path, %s reason

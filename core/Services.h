@@ -50,7 +50,8 @@ public:
     virtual bool askYesNo(int id, const std::string& text, MessageStyle style) = 0;
     virtual Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) = 0;
 
-    // A job's progress: percent 0..100, and the bytes it has processed so far (for a rate).
+    // A job's progress: percent 0..100, and the bytes it has gone through so far (for a
+    // rate): the bytes the percentage is a share of, so that the two always agree.
     virtual void setProgress(int percent, std::uint64_t bytesDone) = 0;
 
     // Lets the user interface repaint between pieces of long work; a no-op where nothing waits.

@@ -234,6 +234,8 @@ constexpr Entry kTable[] = {
            "file was not changed."},
     {1112, "Velmoran could not create \"%s\" (%s)."},
     {1113, "The restore did not complete. What was restored is kept in \"%s\"; no other file was changed."},
+    {1114, "Only the lines before line %s of this text can carry data: that line is longer than 240 bytes (or "
+           "holds a zero byte), and the lines after it are not counted."},
 
     {1200, "The file \"%s\" could not be overwritten (%s). It was not deleted."},
     {1201, "The file \"%s\" was overwritten but could not be deleted (%s)."},

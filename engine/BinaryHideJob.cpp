@@ -44,12 +44,12 @@ public:
         return writeBack(length);
     }
 
-    void blockDone(std::uint64_t dataBytesDone) override { reportProgress(dataBytesDone); }
+    void blockDone(std::uint64_t) override { reportProgress(); }
 
     // Fills the lowest bits of every sample after the frame, up to the end of the samples,
     // with keystream stirred into the last data chunk, so the used and the unused part
     // of the carrier look alike.
-    bool writeFiller(CipherState& cipher, SecureBuffer& chunk, std::uint64_t dataLength)
+    bool writeFiller(CipherState& cipher, SecureBuffer& chunk)
     {
         const std::size_t passLength = kChunkSize * static_cast<std::size_t>(bits_);
         for (;;) {
@@ -66,7 +66,7 @@ public:
             embedBytes(samples_.data(), passLength, bits_, chunk.data(), kChunkSize);
             if (!writeBack(static_cast<std::size_t>(got)))
                 return false;
-            reportProgress(dataLength);
+            reportProgress();
             if (static_cast<std::size_t>(got) < passLength)
                 return true;
         }
@@ -89,10 +89,11 @@ private:
         return false;
     }
 
-    void reportProgress(std::uint64_t dataBytesDone)
+    // The bar and the byte count both measure the samples gone through.
+    void reportProgress()
     {
-        ui_.setProgress(percentOf(static_cast<std::uint64_t>(position_), static_cast<std::uint64_t>(carrier_.length())),
-                        dataBytesDone);
+        const auto done = static_cast<std::uint64_t>(position_);
+        ui_.setProgress(percentOf(done, static_cast<std::uint64_t>(carrier_.length())), done);
     }
 
     SampleRunStream& carrier_;
@@ -177,7 +178,7 @@ bool hideInto(const HideRequest& request, CipherState& cipher, Services& ui, Fil
     const FrameContent content{request.password, request.encrypt, request.dataFileName, data, request.dataPath};
     if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
         return false;
-    return sink.writeFiller(cipher, buffers.chunk, data.length);
+    return sink.writeFiller(cipher, buffers.chunk);
 }
 
 } // namespace

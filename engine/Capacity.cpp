@@ -3,9 +3,13 @@
 #include "ChunkCodec.h"
 #include "File.h"
 #include "FormatConstants.h"
+#include "MessageIds.h"
+#include "Messages.h"
 #include "SampleStream.h"
 #include "SampleWidths.h"
 #include "SecureMemory.h"
+
+#include <string>
 
 namespace velmoran {
 
@@ -72,7 +76,13 @@ bool carrierTooSmall(JobState& state, Services& ui)
     // blame the carrier: the job that follows reports the data file itself.
     if (!measure)
         return false;
-    return carrierCapacity(state) < measure->frameLength;
+    if (carrierCapacity(state) >= measure->frameLength)
+        return false;
+    // A text whose lines are cut short by a long one: the reason comes before the verdict.
+    if (state.carrierKind == CarrierKind::Text && state.textLinesEndAt > 0)
+        ui.showMessage(msg::kTextLinesEndAt,
+                       formatMessage(msg::kTextLinesEndAt, std::to_string(state.textLinesEndAt)), kJobMessage);
+    return true;
 }
 
 } // namespace velmoran

@@ -30,7 +30,8 @@ std::int64_t measureCompressedSize(JobState& state, Services& ui);
 std::int64_t carrierCapacity(const JobState& state);
 
 // True when the carrier cannot take the whole frame of dataPath; false when dataPath
-// cannot be measured, which the job then reports.
+// cannot be measured, which the job then reports. For a text carrier whose line scan
+// stopped at a long line, says first why so few lines count (1114).
 bool carrierTooSmall(JobState& state, Services& ui);
 
 } // namespace velmoran

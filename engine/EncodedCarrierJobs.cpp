@@ -33,8 +33,9 @@ void reportUnusable(Services& ui, const std::string& path, const std::string& wh
 // (a row, a block) can take them, so each unit is decoded and encoded once.
 class EncodedSampleSink : public FrameSink, public LowBitSupply {
 public:
-    EncodedSampleSink(SampleRewriter& rewriter, Services& ui, const std::string& path, std::uint64_t totalSamples)
-        : rewriter_(rewriter), ui_(ui), path_(path), totalSamples_(totalSamples)
+    EncodedSampleSink(SampleRewriter& rewriter, Services& ui, const std::string& path, std::uint64_t totalSamples,
+                      std::uint64_t carrierBytes)
+        : rewriter_(rewriter), ui_(ui), path_(path), totalSamples_(totalSamples), carrierBytes_(carrierBytes)
     {
     }
     ~EncodedSampleSink() override
@@ -57,11 +58,7 @@ public:
         return true;
     }
 
-    void blockDone(std::uint64_t dataBytesDone) override
-    {
-        dataDone_ = dataBytesDone;
-        reportProgress();
-    }
+    void blockDone(std::uint64_t) override { reportProgress(); }
 
     // As in every sample carrier, the samples after the frame carry keystream stirred into
     // the last data chunk, so the used and the unused part of the carrier look alike.
@@ -127,14 +124,23 @@ private:
         return false;
     }
 
-    void reportProgress() { ui_.setProgress(percentOf(samplesDone_, totalSamples_), dataDone_); }
+    // The bar measures the samples rewritten; the byte count gives the same share of the
+    // carrier's bytes, as the samples are stored compressed.
+    void reportProgress()
+    {
+        const std::uint64_t done =
+            samplesDone_ >= totalSamples_ || totalSamples_ == 0
+                ? carrierBytes_
+                : static_cast<std::uint64_t>(static_cast<long double>(carrierBytes_) * samplesDone_ / totalSamples_);
+        ui_.setProgress(percentOf(done, carrierBytes_), done);
+    }
 
     SampleRewriter& rewriter_;
     Services& ui_;
     const std::string& path_;
     std::uint64_t totalSamples_;
+    std::uint64_t carrierBytes_;
     std::uint64_t samplesDone_ = 0;
-    std::uint64_t dataDone_ = 0;
     std::vector<std::uint8_t> bits_;
     std::size_t head_ = 0;
 };
@@ -191,7 +197,8 @@ JobResult hideInEncodedCarrier(const HideRequest& request, CipherState& cipher, 
         return JobResult::Failed;
     }
 
-    EncodedSampleSink sink(*rewriter, ui, targetPath, static_cast<std::uint64_t>(request.carrierSize));
+    EncodedSampleSink sink(*rewriter, ui, targetPath, static_cast<std::uint64_t>(request.carrierSize),
+                           static_cast<std::uint64_t>(carrierStatus.st_size));
     HideBuffers buffers;
     const FrameContent content{request.password, request.encrypt, request.dataFileName, data, dataPath};
     if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||

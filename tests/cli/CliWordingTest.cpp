@@ -93,6 +93,30 @@ TEST(CliWording, QuestionsAskedWithoutAWizard)
     EXPECT_EQ(four.err.find("Backup carrier file"), std::string::npos) << four.err;
 }
 
+// Line 40 of this letter is longer than the 240-byte window the lines are scanned with.
+TEST(CliWording, TextCutShortByALongLineSaysWhere)
+{
+    CliFolder f;
+    std::string letter;
+    for (int k = 1; k <= 5000; ++k)
+        letter += (k == 40 ? std::string(300, 'x') : "Line " + std::to_string(k) + " of a letter.") + "\r\n";
+    writeFile(f.file("letter.txt"), letter);
+    const std::string where = formatMessage(msg::kTextLinesEndAt, "40");
+
+    const CliResult json = f.run({"info", "letter.txt", "--json"});
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    const auto report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["linesEndAt"], 40);
+    EXPECT_EQ(report["carrierSize"], 38) << "the line ends after the first, before line 40";
+    const CliResult text = f.run({"info", "letter.txt"});
+    EXPECT_NE(text.out.find(where), std::string::npos) << text.out;
+
+    const CliResult hide = f.run({"hide", "secret.doc", "letter.txt", "--no-password"});
+    EXPECT_EQ(hide.exitStatus, 1) << hide.err;
+    EXPECT_NE(hide.err.find(where), std::string::npos) << hide.err;
+    EXPECT_TRUE(saidMessage(hide, msg::kCarrierTooSmall)) << hide.err;
+}
+
 TEST(CliWording, InfoJsonAlwaysPrintsJson)
 {
     CliFolder f;

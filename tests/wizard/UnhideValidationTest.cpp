@@ -212,7 +212,12 @@ TEST_F(UnhideTest, PasswordRefusalsThenTheRightOne)
     const struct {
         const char* password;
         int expected;
-    } refusals[] = {{"", 1062}, {"Violet ladder", 1064}, {"violet ladde", 1064}};
+    } refusals[] = {{"", 1062},
+                    {"Violet ladder", 1064},
+                    {"violet ladde", 1064},
+                    // The same check value as the right password (its bytes add up alike):
+                    // its first block does not decompress, and nothing is restored.
+                    {"_``", 1105}};
     for (const auto& r : refusals) {
         modal().messages.clear();
         type("passwordEdit", r.password);
