@@ -26,7 +26,7 @@ struct CliFolder {
     CliResult run(const std::vector<std::string>& args) const { return runCli(dir.path().string(), args); }
 };
 
-// True when standard error holds the text of message `id`.
+// True when standard error holds the text of message `id`, as the command line words it.
 bool saidMessage(const CliResult& result, int id);
 
 } // namespace velmoran::test

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 
 #include "CliFolder.h"
+#include "CliWording.h"
 #include "StringTable.h"
 #include "TempDir.h"
 
@@ -79,7 +80,8 @@ CliResult runCli(const std::string& folder, const std::vector<std::string>& args
 
 bool saidMessage(const CliResult& result, int id)
 {
-    const std::string text = loadString(id);
+    // As the command line words it: without the wizard's buttons.
+    const std::string text = cli::commandLineWording(loadString(id));
     return !text.empty() && result.err.find("velmoran-cli: " + text) != std::string::npos;
 }
 

@@ -313,7 +313,7 @@ TEST(Cli, InfoJson)
     const CliResult wrong = runCli(
         CliRun{{"info", "photo.bmp", "--json", "--password-stdin"}, f.dir.path().string(), "wrong password\n", 60});
     EXPECT_EQ(wrong.exitStatus, 1);
-    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(nlohmann::json::parse(wrong.out)["error"], loadString(msg::kWrongPassword));
     EXPECT_TRUE(saidMessage(wrong, msg::kWrongPassword)) << wrong.err;
 }
 

@@ -34,7 +34,7 @@ TEST(CliWording, NoTableTextKeepsTheWizardsButtons)
     EXPECT_EQ(cli::commandLineWording(loadString(msg::kDataFileUnreadable)),
               "The file to hide/encrypt can not be opened.");
     EXPECT_EQ(cli::commandLineWording(loadString(msg::kCarrierNotWritable)),
-              "This carrier file can not be opened for writing.\nNote that the file must not be write-protected.");
+              "This carrier file can not be opened for writing. Note that the file must not be write-protected.");
 }
 
 TEST(CliWording, FileErrorsNameTheFileAndTheReason)

@@ -62,11 +62,11 @@ const char* sourceName(Source s)
     return s == Source::Vef ? "Vef" : s == Source::Text ? "Text" : "Sample";
 }
 
-// The message a damaged block gives: the ".vef" reader says "Decompression error", the
-// carrier readers "Error (compression)".
-int blockMessage(Source s)
+// The message a damaged block gives, from every reader alike: a damaged first block is
+// found before anything is created, one further on by the job.
+int blockMessage(Source)
 {
-    return s == Source::Vef ? msg::kDecompressionError : msg::kCompressionError;
+    return msg::kDamagedOrWrongPassword;
 }
 
 std::vector<Hostile> hostileCases()
@@ -186,14 +186,14 @@ std::vector<Hostile> hostileCases()
          Source::Text,
          perLine([&](std::string l, std::size_t k) { return (k >= kFirstBlockLine ? stripped(l) : l) + "\r\n"; }),
          1,
-         {msg::kCompressionError, msg::kDamagedOrWrongPassword}});
+         {msg::kDamagedOrWrongPassword}});
     cases.push_back({"TextBlockLinesShorterThanEight",
                      Source::Text,
                      perLine([&](std::string l, std::size_t k) {
                          return (k >= kFirstBlockLine ? l.substr(l.size() - 5) : l) + "\r\n";
                      }),
                      1,
-                     {msg::kCompressionError, msg::kDamagedOrWrongPassword}});
+                     {msg::kDamagedOrWrongPassword}});
     cases.push_back(
         {"TextEndsAfterTheSize",
          Source::Text,
@@ -208,7 +208,7 @@ std::vector<Hostile> hostileCases()
                      Source::Sample,
                      lfOnly,
                      1,
-                     {msg::kWrongPassword, msg::kDamagedOrWrongPassword, msg::kCompressionError}});
+                     {msg::kWrongPassword, msg::kDamagedOrWrongPassword}});
     return cases;
 }
 

@@ -36,6 +36,7 @@ struct Interrupted {
     std::vector<std::string> args;
     int signal;
     int status;
+    std::size_t dataSize; // small enough for the carrier, large enough for a job that lasts
 };
 
 void PrintTo(const Interrupted& c, std::ostream* os)
@@ -44,10 +45,10 @@ void PrintTo(const Interrupted& c, std::ostream* os)
 }
 
 const Interrupted kCases[] = {
-    {"HideInPictureByCtrlC", {"hide", "--wipe", "data.bin", "photo.bmp"}, SIGINT, 130},
-    {"HideInTextByCtrlC", {"hide", "--wipe", "data.bin", "letter.txt"}, SIGINT, 130},
-    {"EncryptBySigterm", {"encrypt", "--wipe", "data.bin", "-o", "data.vef"}, SIGTERM, 143},
-    {"RestoreByCtrlC", {"unhide", "--wipe", "big.vef", "-o", "restored.bin"}, SIGINT, 130},
+    {"HideInPictureByCtrlC", {"hide", "--wipe", "data.bin", "photo.bmp"}, SIGINT, 130, 300'000},
+    {"HideInTextByCtrlC", {"hide", "--wipe", "data.bin", "letter.txt"}, SIGINT, 130, 100'000},
+    {"EncryptBySigterm", {"encrypt", "--wipe", "data.bin", "-o", "data.vef"}, SIGTERM, 143, 4'000'000},
+    {"RestoreByCtrlC", {"unhide", "--wipe", "big.vef", "-o", "restored.bin"}, SIGINT, 130, 4'000'000},
 };
 
 class InterruptedJob : public ::testing::TestWithParam<Interrupted> {};
@@ -59,18 +60,22 @@ TEST_P(InterruptedJob, RemovesItsTemporaryFileAndChangesNothing)
     const std::string work = dir.file("work");
     fs::create_directories(work);
     writeFile(dir.file("pw"), kPassword + "\n");
-    writeFile(work + "/data.bin", mixedData(4'000'000, 9));
-    LyingBmp picture;
-    picture.width = 3000;
-    picture.height = 3000;
-    picture.bits = 24;
-    picture.tableEntries = 0;
-    picture.pixelBytes = 3000u * 3 * 3000;
-    writeFile(work + "/photo.bmp", lyingBmp(picture));
-    std::string letter;
-    for (int k = 0; k < 300000; ++k)
-        letter += "A line of a long letter, number " + std::to_string(k) + ".\r\n";
-    writeFile(work + "/letter.txt", letter);
+    writeFile(work + "/data.bin", mixedData(c.dataSize, 9));
+    const std::string& carrier = c.args.back();
+    if (carrier == "photo.bmp") {
+        LyingBmp picture;
+        picture.width = 3000;
+        picture.height = 3000;
+        picture.bits = 24;
+        picture.tableEntries = 0;
+        picture.pixelBytes = 3000u * 3 * 3000;
+        writeFile(work + "/photo.bmp", lyingBmp(picture));
+    } else if (carrier == "letter.txt") {
+        std::string letter;
+        for (int k = 0; k < 300000; ++k)
+            letter += "A line of a long letter, number " + std::to_string(k) + ".\r\n";
+        writeFile(work + "/letter.txt", letter);
+    }
     CliOptions options;
     options.cwd = work;
     if (c.args[0] == "unhide") {
