@@ -215,9 +215,9 @@ TEST_F(UnhideTest, PasswordRefusalsThenTheRightOne)
     } refusals[] = {{"", 1062},
                     {"Violet ladder", 1064},
                     {"violet ladde", 1064},
-                    // The same check value as the right password (its bytes add up alike):
-                    // its first block does not decompress, and nothing is restored.
-                    {"_``", 1105}};
+                    // The check value of the right password (35): only its first block,
+                    // which does not decompress, tells it apart.
+                    {"ai0", 1105}};
     for (const auto& r : refusals) {
         modal().messages.clear();
         type("passwordEdit", r.password);
