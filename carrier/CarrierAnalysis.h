@@ -14,12 +14,14 @@ struct CarrierDescriptor {
     CarrierKind kind = CarrierKind::None;
     std::int64_t size = 0;        // file length in bytes; for a text carrier its line count
     std::int64_t longestLine = 0; // text carriers: the longest line as scanTextLines measures it
-    std::int64_t textLinesEndAt = 0; // text carriers: only the lines before this one can carry (0: all)
     std::int64_t headerSize = 0;  // the kind's fixed offset of the first sample, where earlier programs hid
     // Where the samples lie by the file's own headers, starting no earlier than headerSize:
     // hiding changes these runs only, and reading looks here first.
     SampleLayout samples;
     std::string problem;          // PNG and FLAC: why a file was refused, for the message
+    // Text carriers: only the lines before this one can carry (a longer line ends the
+    // scan there); 0 when all of them can.
+    std::int64_t textLinesEndAt = 0;
 };
 
 enum class CarrierVerdict {

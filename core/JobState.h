@@ -32,7 +32,7 @@ struct JobState {
     std::int64_t compressedSize = 0;
     std::int64_t dataOffset = 0;        // unhide: where the block series starts
     std::string dataPath;
-    std::string incompletePath;         // unhide: where a failed restore kept what it had restored; "" for nothing
+    std::string incompletePath; // unhide: where a failed restore kept its part; "" for none
     std::string dataFileName;
     std::string carrierPath;
     std::string carrierFileName;

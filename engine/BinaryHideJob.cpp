@@ -110,7 +110,10 @@ class UnstoppableServices : public Services {
 public:
     explicit UnstoppableServices(Services& ui) : ui_(ui) {}
     void showMessage(int id, const std::string& text, MessageStyle style) override { ui_.showMessage(id, text, style); }
-    bool askYesNo(int id, const std::string& text, MessageStyle style) override { return ui_.askYesNo(id, text, style); }
+    bool askYesNo(int id, const std::string& text, MessageStyle style) override
+    {
+        return ui_.askYesNo(id, text, style);
+    }
     Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
     {
         return ui_.askYesNoCancel(id, text, style);

@@ -80,8 +80,8 @@ bool carrierTooSmall(JobState& state, Services& ui)
         return false;
     // A text whose lines are cut short by a long one: the reason comes before the verdict.
     if (state.carrierKind == CarrierKind::Text && state.textLinesEndAt > 0)
-        ui.showMessage(msg::kTextLinesEndAt,
-                       formatMessage(msg::kTextLinesEndAt, std::to_string(state.textLinesEndAt)), kJobMessage);
+        ui.showMessage(msg::kTextLinesEndAt, formatMessage(msg::kTextLinesEndAt, std::to_string(state.textLinesEndAt)),
+                       kJobMessage);
     return true;
 }
 

@@ -53,7 +53,7 @@ bool CDialogUnhide6::onSetActive()
     // offers no view of it.
     const bool done = app().unhideOutcome.jobDone;
     const std::string& kept = state().incompletePath;
-    message_ = done            ? fromStd(loadString(msg::kUnhideFinished))
+    message_ = done           ? fromStd(loadString(msg::kUnhideFinished))
                : kept.empty() ? fromStd(loadString(msg::kUnhideNothingRestored))
                               : fromStd(formatMessage(msg::kUnhideNotFinished, kept));
     form_->viewButton->setEnabled(done);

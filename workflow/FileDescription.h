@@ -20,16 +20,16 @@ enum class CarrierSizeUnit {
 // What a carrier or ".vef" is, as the info command shows it.
 struct FileDescription {
     CarrierKind kind = CarrierKind::None;
-    bool holdsVef = false;             // a ".vef": its frame follows its header, it has no samples
-    std::int64_t fileSize = 0;         // bytes; -1 when it could not be read
-    bool geometryKnown = false;        // a carrier whose bits, header and capacity are known
-    int bitsPerSample = 0;             // geometryKnown only
-    std::int64_t headerSize = 0;       // geometryKnown, or the ".vef"'s header
-    std::int64_t carrierSize = 0;      // in sizeUnit
+    bool holdsVef = false;        // a ".vef": its frame follows its header, it has no samples
+    std::int64_t fileSize = 0;    // bytes; -1 when it could not be read
+    bool geometryKnown = false;   // a carrier whose bits, header and capacity are known
+    int bitsPerSample = 0;        // geometryKnown only
+    std::int64_t headerSize = 0;  // geometryKnown, or the ".vef"'s header
+    std::int64_t carrierSize = 0; // in sizeUnit
     CarrierSizeUnit sizeUnit = CarrierSizeUnit::Bytes;
-    std::int64_t capacity = 0;         // frame bytes; geometryKnown only
+    std::int64_t capacity = 0;          // frame bytes; geometryKnown only
     std::optional<bool> passwordNeeded; // unknown without a geometry or when the check value cannot be read
-    std::int64_t textLinesEndAt = 0;   // text: only the lines before this one can carry (0: all of them)
+    std::int64_t textLinesEndAt = 0;    // text: only the lines before this one can carry (0: all of them)
 };
 
 // Describes the file at state.carrierPath once identifyUnhideSource has identified it (and
@@ -39,10 +39,10 @@ FileDescription describeFile(JobState& state, bool geometryGiven);
 
 // How a data file's frame measures against a carrier.
 struct DataFit {
-    std::int64_t size = 0;             // the data file's length
+    std::int64_t size = 0; // the data file's length
     std::int64_t compressedSize = 0;
-    std::int64_t frameLength = 0;      // every byte the frame takes
-    std::optional<bool> fits;          // unknown without the carrier's capacity
+    std::int64_t frameLength = 0; // every byte the frame takes
+    std::optional<bool> fits;     // unknown without the carrier's capacity
 };
 
 // Measures the data file at `dataPath` as a hide would and compares it with the

@@ -4,9 +4,9 @@
 // prints one JSON object: names that are not UTF-8 come out with U+FFFD in place of their
 // stray bytes, and a refusal or a wrong password is an "error" member.
 
+#include "CliWording.h"
 #include "CarrierFiles.h"
 #include "CliFolder.h"
-#include "CliWording.h"
 #include "MessageIds.h"
 #include "Messages.h"
 #include "StringTable.h"
