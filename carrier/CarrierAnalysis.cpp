@@ -219,6 +219,7 @@ CarrierVerdict analyzeCarrierFile(const std::string& path, CarrierDescriptor& d)
         const TextLineScan scan = scanTextLines(path);
         d.size = scan.lineCount;
         d.longestLine = scan.longestLine;
+        d.textLinesEndAt = scan.endsAtLine;
         return CarrierVerdict::Accepted;
     }
     // The content decides where it is plain; a name only where the content does not tell.

@@ -19,6 +19,9 @@ struct CarrierDescriptor {
     // hiding changes these runs only, and reading looks here first.
     SampleLayout samples;
     std::string problem;          // PNG and FLAC: why a file was refused, for the message
+    // Text carriers: only the lines before this one can carry (a longer line ends the
+    // scan there); 0 when all of them can.
+    std::int64_t textLinesEndAt = 0;
 };
 
 enum class CarrierVerdict {

@@ -24,6 +24,7 @@ void store(JobState& state, const CarrierDescriptor& d)
     state.carrierHeaderSize = d.headerSize;
     state.carrierSize = d.size;
     state.carrierSamples = d.samples;
+    state.textLinesEndAt = d.textLinesEndAt;
 }
 
 bool refuse(Services& ui, int id)

@@ -95,8 +95,14 @@ TextLineScan scanTextLines(const std::string& path)
         if (windowSize == 0)
             break;
         const std::int64_t k = findLineEnd(buffer.get() + rel, windowSize);
-        if (k < 0)
+        if (k < 0) {
+            // A zero byte, or a full window without a line end with more of the file behind
+            // it (a line longer than the window), ends the scan before the last line.
+            const bool moreBehind = windowSize == kTextWindow && (!atEnd || rel + windowSize < held);
+            if (moreBehind || std::memchr(buffer.get() + rel, 0, windowSize) != nullptr)
+                scan.endsAtLine = offset == 0 ? 1 : scan.lineCount + 2;
             break;
+        }
         if (offset != 0)
             ++scan.lineCount;
         offset += k + 1;

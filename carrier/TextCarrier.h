@@ -16,6 +16,9 @@ struct TextLineScan {
     std::int64_t lineCount = 0;
     // The longest line as the 240-byte window measures it (the first line one short).
     std::int64_t longestLine = 0;
+    // The line (counted from 1) whose end the window could not reach, so that only the
+    // lines before it can carry; 0 when the scan went through to the end of the file.
+    std::int64_t endsAtLine = 0;
 };
 
 // Counts and measures the lines of a text carrier. Each step looks at a 240-byte window

@@ -8,7 +8,8 @@
 #include "SampleWidths.h"
 
 #include <cctype>
-#include <limits>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace velmoran::cli {
@@ -86,6 +87,22 @@ std::optional<int> refuse(TerminalServices& ui, int id)
     if (id == 0)
         return std::nullopt;
     showMessage(ui, id);
+    return kExitFailed;
+}
+
+std::optional<int> refuseFile(TerminalServices& ui, int id, const std::string& path)
+{
+    const int reason = errno;
+    if (id == 0)
+        return std::nullopt;
+    showMessage(ui, id);
+    const bool opening = id == msg::kDataFileUnreadable || id == msg::kCarrierNotWritable ||
+                         id == msg::kUnhideFileUnreadable || id == msg::kUnhideSourceOpenFailed;
+    const bool creating = id == msg::kRestoreFileCreateFailed;
+    if (opening || creating) {
+        const int line = opening ? msg::kCliCannotOpen : msg::kCliCannotCreate;
+        ui.say(formatMessage(line, path, std::strerror(reason)));
+    }
     return kExitFailed;
 }
 

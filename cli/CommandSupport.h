@@ -19,6 +19,11 @@ TerminalServices makeServices(const CommonOptions& options);
 // Shows message `id` and returns kExitFailed; a 0 `id` returns nothing.
 std::optional<int> refuse(TerminalServices& ui, int id);
 
+// As refuse, for the check of the file at `path`: when the message says that the file
+// cannot be opened or created, a second line names it with the system's reason (the
+// errno the check left).
+std::optional<int> refuseFile(TerminalServices& ui, int id, const std::string& path);
+
 // Gives an unsupported carrier its geometry: from --bits/--header, else asked on the
 // terminal after the question `questionId` (formatted with the carrier's path), else a
 // usage error naming the two options. `headerEmptyId` is the page's message for an empty

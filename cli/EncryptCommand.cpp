@@ -45,7 +45,7 @@ int EncryptCommand::run(JobState& state, TerminalServices& ui)
     state.doEncrypt = true;
     state.doWipe = wipe_;
     state.frameFormat = static_cast<std::uint8_t>(format_);
-    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize, largestDataFile(format_))))
+    if (const auto stop = refuseFile(ui, checkDataFile(data_, state.originalSize, largestDataFile(format_)), data_))
         return *stop;
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);

@@ -56,8 +56,9 @@ int HideCommand::execute()
         ui.presetAnswer(msg::kAskConvert8BitBitmap, convert_ ? Answer::Yes : Answer::No);
         ui.presetAnswer(msg::kAskConvertPng, convert_ ? Answer::Yes : Answer::No);
     }
-    ui.hintFor(msg::kAskConvert4BitBitmap, msg::kCliAnswerConvert);
-    ui.hintFor(msg::kAskConvertPng, msg::kCliAnswerConvert);
+    // A 16-colour or palette PNG picture cannot carry unconverted: only --convert helps.
+    ui.hintFor(msg::kAskConvert4BitBitmap, msg::kCli4BitNotConverted);
+    ui.hintFor(msg::kAskConvertPng, msg::kCliPngNotConverted);
     ui.hintFor(msg::kAskConvert8BitBitmap, msg::kCliAnswerConvert);
     if (yes_)
         ui.presetAnswer(msg::kAskOverwriteBackup, Answer::Yes);
@@ -80,7 +81,7 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
         showMessage(ui, msg::kStrongFormatNeedsPassword);
         return kExitUsage;
     }
-    if (const auto stop = refuse(ui, checkDataFile(data_, state.originalSize, largestDataFile(format_))))
+    if (const auto stop = refuseFile(ui, checkDataFile(data_, state.originalSize, largestDataFile(format_)), data_))
         return *stop;
     state.dataPath = data_;
     state.dataFileName = fileNameOf(data_);
@@ -88,7 +89,7 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
     // The carrier page's checks that touch no file come before the password is asked.
     state.doBackup = backup_;
     state.keepCarrierTimes = !touch_;
-    if (const auto stop = refuse(ui, checkCarrierFile(carrier_)))
+    if (const auto stop = refuseFile(ui, checkCarrierFile(carrier_), carrier_))
         return *stop;
     state.carrierPath = carrier_;
     state.carrierFileName = fileNameOf(carrier_);

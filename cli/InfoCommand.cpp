@@ -1,14 +1,13 @@
 #include "InfoCommand.h"
 
-#include "Capacity.h"
 #include "CommandSupport.h"
 #include "Detectability.h"
 #include "DetectabilityJson.h"
 #include "FileChecks.h"
-#include "FormatConstants.h"
-#include "HeaderReader.h"
+#include "FileDescription.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "PasswordInput.h"
 #include "Paths.h"
 #include "SecureMemory.h"
@@ -18,10 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace velmoran::cli {
 namespace {
@@ -52,28 +48,17 @@ const char* kindName(CarrierKind kind)
     }
 }
 
-const char* carrierSizeUnit(CarrierKind kind)
+const char* unitName(CarrierSizeUnit unit)
 {
-    if (kind == CarrierKind::Text)
+    switch (unit) {
+    case CarrierSizeUnit::Lines:
         return "lines";
-    // A PNG or FLAC carrier is measured in the samples that can carry, one bit each.
-    if (kind == CarrierKind::Png || kind == CarrierKind::Flac)
+    case CarrierSizeUnit::Samples:
         return "samples";
+    case CarrierSizeUnit::Bytes:
+        break;
+    }
     return "bytes";
-}
-
-// The plain check value that follows a ".vef"'s header.
-std::optional<std::uint8_t> vefCheckValue(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    std::uint8_t check = 0;
-    const ssize_t got = ::pread(fd, &check, 1, static_cast<off_t>(kVefHeaderSize));
-    ::close(fd);
-    if (got != 1)
-        return std::nullopt;
-    return check;
 }
 
 // A JSON value, or null when not known.
@@ -113,6 +98,8 @@ void printText(const Json& report)
         line("  frame length:", textOf(data["frameLength"]) + " bytes");
         line("  fits:", textOf(data["fits"]));
     }
+    if (report.contains("linesEndAt"))
+        line("", formatMessage(msg::kTextLinesEndAt, textOf(report["linesEndAt"])));
     if (report.contains("hidden")) {
         const Json& hidden = report["hidden"];
         line("hidden file:", textOf(hidden["name"]));
@@ -142,73 +129,63 @@ int InfoCommand::execute()
     Json report;
     const int status = run(state, ui, report);
     clearSecrets(state);
-    if (status != kExitDone)
-        return status;
-    if (json_)
-        std::printf("%s\n", report.dump(2).c_str());
-    else
+    if (json_) {
+        // A refusal is in the JSON too, so a script that reads only standard output sees it.
+        if (status != kExitDone)
+            report["error"] = ui.lastMessage();
+        // Names are byte strings: bytes that are not UTF-8 become U+FFFD rather than
+        // ending the run.
+        std::printf("%s\n", report.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
+    } else if (status == kExitDone) {
         printText(report);
-    return kExitDone;
+    }
+    return status;
 }
 
 int InfoCommand::run(JobState& state, TerminalServices& ui, Json& report)
 {
-    if (const auto stop = refuse(ui, checkUnhideSource(file_)))
+    report["file"] = file_;
+    if (const auto stop = refuseFile(ui, checkUnhideSource(file_), file_))
         return *stop;
     state.carrierPath = file_;
     state.carrierFileName = fileNameOf(file_);
     if (const int status = identifyUnhideSource(state, ui, geometry_, false); status != kExitDone)
         return status;
 
-    std::error_code error;
-    const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(file_, error));
-    const bool vef = state.isEncryptedFile;
-    const bool geometryKnown = !vef && (state.carrierKind != CarrierKind::Unsupported || geometry_.given());
-    std::optional<bool> passwordNeeded;
-    if (vef) {
-        if (const auto check = vefCheckValue(file_))
-            passwordNeeded = *check != kNoPasswordCheck;
-    } else if (geometryKnown) {
-        passwordNeeded = state.doEncrypt;
-    }
-
-    report["file"] = file_;
-    report["kind"] = kindName(state.carrierKind);
-    report["fileSize"] = fileSize;
-    report["bitsPerSample"] = geometryKnown ? Json(state.carrierBits) : Json(nullptr);
-    report["headerSize"] = vef ? Json(kVefHeaderSize) : geometryKnown ? Json(state.carrierHeaderSize) : Json(nullptr);
-    report["carrierSize"] = vef ? fileSize : state.carrierSize;
-    report["carrierSizeUnit"] = carrierSizeUnit(state.carrierKind);
-    report["capacity"] = geometryKnown ? Json(carrierCapacity(state)) : Json(nullptr);
-    report["passwordNeeded"] = orNull(passwordNeeded);
-    if (geometryKnown)
+    const FileDescription d = describeFile(state, geometry_.given());
+    report["kind"] = kindName(d.kind);
+    report["fileSize"] = d.fileSize;
+    report["bitsPerSample"] = d.geometryKnown ? Json(d.bitsPerSample) : Json(nullptr);
+    report["headerSize"] = d.holdsVef || d.geometryKnown ? Json(d.headerSize) : Json(nullptr);
+    report["carrierSize"] = d.carrierSize;
+    report["carrierSizeUnit"] = unitName(d.sizeUnit);
+    report["capacity"] = d.geometryKnown ? Json(d.capacity) : Json(nullptr);
+    if (d.textLinesEndAt > 0)
+        report["linesEndAt"] = d.textLinesEndAt;
+    report["passwordNeeded"] = orNull(d.passwordNeeded);
+    if (d.geometryKnown)
         report["detectability"] = detectabilityJson(measureDetectability(state));
-    if (passwordNeeded)
-        state.doEncrypt = *passwordNeeded;
 
     if (!data_.empty()) {
-        if (const int status = addDataFit(state, ui, report); status != kExitDone)
+        if (const int status = addDataFit(d, ui, report); status != kExitDone)
             return status;
     }
-    if (passwordNeeded)
+    if (d.passwordNeeded)
         return addHiddenFile(state, ui, report);
     return kExitDone;
 }
 
-int InfoCommand::addDataFit(JobState& state, TerminalServices& ui, Json& report)
+int InfoCommand::addDataFit(const FileDescription& carrier, TerminalServices& ui, Json& report)
 {
-    std::int64_t size = 0;
-    if (const auto stop = refuse(ui, checkDataFile(data_, size)))
+    DataFit fit;
+    if (const auto stop = refuseFile(ui, measureDataFit(carrier, data_, ui, fit), data_))
         return *stop;
-    const auto measure = measurePayload(data_, fileNameOf(data_), ui);
-    if (!measure)
-        return *refuse(ui, msg::kDataFileUnreadable);
     Json data;
     data["path"] = data_;
-    data["size"] = size;
-    data["compressedSize"] = measure->compressedSize;
-    data["frameLength"] = measure->frameLength;
-    data["fits"] = report["capacity"].is_null() ? Json(nullptr) : Json(carrierCapacity(state) >= measure->frameLength);
+    data["size"] = fit.size;
+    data["compressedSize"] = fit.compressedSize;
+    data["frameLength"] = fit.frameLength;
+    data["fits"] = orNull(fit.fits);
     report["data"] = data;
     return kExitDone;
 }
@@ -225,13 +202,12 @@ int InfoCommand::addHiddenFile(JobState& state, TerminalServices& ui, Json& repo
         if (const int status = readPassword(common_, ui, PasswordUse::Enter, password); status != kExitDone)
             return status;
     }
-    const HiddenHeaderOutcome outcome = readAnyHiddenHeader(state, password);
-    if (outcome != HiddenHeaderOutcome::Done) {
+    if (const int problem = openHiddenFile(state, password)) {
         // Without a password asked for, a first byte that only looks like "no password"
         // is no reason to fail: the report just has no hidden file.
         if (!passwordGiven)
             return kExitDone;
-        return *refuse(ui, hiddenHeaderMessage(outcome));
+        return *refuse(ui, problem);
     }
     Json hidden;
     hidden["name"] = state.dataPath;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Command.h"
+#include "FileDescription.h"
 #include "TerminalServices.h"
 #include "JobState.h"
 
@@ -18,7 +19,7 @@ public:
 
 private:
     int run(JobState& state, TerminalServices& ui, nlohmann::ordered_json& report);
-    int addDataFit(JobState& state, TerminalServices& ui, nlohmann::ordered_json& report);
+    int addDataFit(const FileDescription& carrier, TerminalServices& ui, nlohmann::ordered_json& report);
     int addHiddenFile(JobState& state, TerminalServices& ui, nlohmann::ordered_json& report);
 
     CommonOptions common_;

@@ -1,11 +1,15 @@
 #include "ProgressLine.h"
 
+#include <algorithm>
 #include <string>
 
 namespace velmoran::cli {
 namespace {
 
 constexpr int kBarWidth = 30;
+// The widest line drawn: one column short of an 80-column terminal, whose last column
+// would wrap the cursor onto the next line.
+constexpr std::size_t kLineWidth = 79;
 // Redraw at most this often unless the percentage changed: a fast job would otherwise
 // spend its time writing to the terminal.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
@@ -44,8 +48,13 @@ void ProgressLine::update(int percent, std::uint64_t bytesDone)
     const int filled = percent * kBarWidth / 100;
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(kBarWidth - filled), '.');
-    std::fprintf(out_, "\r%3d%% [%s] %10s %10s/s ", percent, bar.c_str(),
-                 humanBytes(static_cast<double>(bytesDone)).c_str(), humanBytes(rate).c_str());
+    char line[160];
+    std::snprintf(line, sizeof line, "%3d%% [%s] %10s %10s/s", percent, bar.c_str(),
+                  humanBytes(static_cast<double>(bytesDone)).c_str(), humanBytes(rate).c_str());
+    std::string text(line);
+    // Only absurd figures (a rate over the first microsecond) come near the edge.
+    text.resize(std::min(text.size(), kLineWidth), ' ');
+    std::fprintf(out_, "\r%s", text.c_str());
     std::fflush(out_);
     drawn_ = true;
 }

@@ -1,5 +1,7 @@
 #include "TerminalServices.h"
 
+#include "CliWording.h"
+#include "Interrupt.h"
 #include "LineInput.h"
 #include "MessageIds.h"
 #include "Messages.h"
@@ -58,7 +60,8 @@ bool TerminalServices::promptHidden(const std::string& prompt, std::string& line
 
 void TerminalServices::showMessage(int, const std::string& text, MessageStyle)
 {
-    say(text);
+    lastMessage_ = commandLineWording(text);
+    say(lastMessage_);
 }
 
 Answer TerminalServices::ask(int id, const std::string& text, bool withCancel)
@@ -70,12 +73,12 @@ Answer TerminalServices::ask(int id, const std::string& text, bool withCancel)
         const auto hint = hints_.find(id);
         if (hint == hints_.end())
             return Answer::No;
-        say(text);
+        say(commandLineWording(text));
         velmoran::showMessage(*this, hint->second);
         unanswered_ = true;
         return refusal;
     }
-    say(text);
+    say(commandLineWording(text));
     const std::string choices = withCancel ? "[y]es, [n]o or [c]ancel:" : "[y]es or [n]o:";
     std::string line;
     while (promptLine(choices, line)) {
@@ -119,7 +122,13 @@ void TerminalServices::setStepLabel(int messageId)
 
 void TerminalServices::beginJobSteps(JobSide)
 {
+    armInterrupts();
     progress_.start();
+}
+
+bool TerminalServices::stopRequested()
+{
+    return interruptSignal() != 0;
 }
 
 void TerminalServices::setStepState(JobStep step, StepState state)
@@ -140,6 +149,7 @@ void TerminalServices::setStepState(JobStep step, StepState state)
 
 void TerminalServices::finishJobSteps()
 {
+    disarmInterrupts();
     if (showProgress_)
         note(loadString(msg::kStepFinished));
 }

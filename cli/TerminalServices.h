@@ -35,12 +35,15 @@ public:
     void say(const std::string& text);
     // Shows one line of progress on standard error.
     void note(const std::string& text);
+    // The text of the last message shown; "" when none was.
+    const std::string& lastMessage() const { return lastMessage_; }
 
     void showMessage(int id, const std::string& text, MessageStyle style) override;
     bool askYesNo(int id, const std::string& text, MessageStyle style) override;
     Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override;
     void setProgress(int percent, std::uint64_t bytesDone) override;
     void pumpMessages() override {}
+    bool stopRequested() override;
     void setWaitCursor(bool) override {}
     void showPleaseWait(const std::string& text) override;
     void hidePleaseWait() override {}
@@ -57,6 +60,7 @@ private:
     bool unanswered_ = false;
     std::map<int, Answer> presets_;
     std::map<int, int> hints_;
+    std::string lastMessage_;
     ProgressLine progress_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "CommandSupport.h"
 #include "FileChecks.h"
-#include "HeaderReader.h"
 #include "InputChecks.h"
 #include "JobSequences.h"
 #include "MessageIds.h"
@@ -67,7 +66,7 @@ int UnhideCommand::run(JobState& state, TerminalServices& ui)
 {
     // The unhide file page.
     state.doWipe = wipe_;
-    if (const auto stop = refuse(ui, checkUnhideSource(source_)))
+    if (const auto stop = refuseFile(ui, checkUnhideSource(source_), source_))
         return *stop;
     state.carrierPath = source_;
     state.carrierFileName = fileNameOf(source_);
@@ -81,7 +80,7 @@ int UnhideCommand::run(JobState& state, TerminalServices& ui)
         if (const int status = readPassword(common_, ui, PasswordUse::Enter, password); status != kExitDone)
             return status;
     }
-    if (const auto stop = refuse(ui, hiddenHeaderMessage(readAnyHiddenHeader(state, password))))
+    if (const auto stop = refuse(ui, openHiddenFile(state, password)))
         return *stop;
     state.password = password;
 
@@ -95,7 +94,7 @@ int UnhideCommand::run(JobState& state, TerminalServices& ui)
         return *stop;
     if (const auto stop = confirmOverwrite(ui, state.dataPath, force_))
         return *stop;
-    if (const auto stop = refuse(ui, checkRestoreName(state.dataPath)))
+    if (const auto stop = refuseFile(ui, checkRestoreName(state.dataPath), state.dataPath))
         return *stop;
     state.dataFileName = fileNameOf(state.dataPath);
 

@@ -6,6 +6,9 @@
 #include "EncryptCommand.h"
 #include "HideCommand.h"
 #include "InfoCommand.h"
+#include "Interrupt.h"
+#include "MessageIds.h"
+#include "StringTable.h"
 #include "UnhideCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -48,8 +51,14 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
 
-    for (auto& [sub, command] : commands)
-        if (sub->parsed())
-            return command->execute();
+    for (auto& [sub, command] : commands) {
+        if (!sub->parsed())
+            continue;
+        const int status = command->execute();
+        if (interruptSignal() == 0)
+            return status;
+        std::fprintf(stderr, "velmoran-cli: %s\n", velmoran::loadString(velmoran::msg::kCliInterrupted).c_str());
+        return interruptedStatus();
+    }
     return kExitUsage;
 }

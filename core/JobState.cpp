@@ -7,6 +7,7 @@ namespace velmoran {
 void clearSecrets(JobState& state)
 {
     wipeString(state.dataPath);
+    wipeString(state.incompletePath);
     wipeString(state.dataFileName);
     wipeString(state.carrierPath);
     wipeString(state.carrierFileName);

@@ -26,12 +26,14 @@ struct JobState {
     CarrierKind carrierKind = CarrierKind::None;
     std::int64_t carrierHeaderSize = 0; // the fixed offset of the first sample (earlier programs hid there)
     std::int64_t carrierSize = 0;       // bytes; for a text carrier its line count
+    std::int64_t textLinesEndAt = 0;    // text carrier: only the lines before this one can carry (0: all)
     SampleLayout carrierSamples;        // the sample runs by the carrier's own headers; unknown for other kinds
     bool frameAtFixedOffset = false;    // unhide: the frame was found at carrierHeaderSize, not in carrierSamples
     std::int64_t originalSize = 0;      // hide: data file length; unhide: length recorded in the frame
     std::int64_t compressedSize = 0;
     std::int64_t dataOffset = 0;        // unhide: where the block series starts
     std::string dataPath;
+    std::string incompletePath; // unhide: where a failed restore kept its part; "" for none
     std::string dataFileName;
     std::string carrierPath;
     std::string carrierFileName;

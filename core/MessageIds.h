@@ -92,7 +92,7 @@ inline constexpr int kCheckingCarrierSize = 235;           // "Checking if carri
 inline constexpr int kUnsupportedCarrierTooSmall = 236;    // "The carrier file is to small to hide the file you sel..."
 inline constexpr int kFinishBottomLine = 240;              // "" (the finish pages keep their bottom line blank)
 
-// Unhide jobs
+// Unhide jobs (their decompression failures now show kDamagedOrWrongPassword)
 inline constexpr int kDecompressionError = 1001;           // "Decompression error"
 inline constexpr int kRestoreOpenFailed = 1002;            // "File to restore can not be opened"
 // Carrier identification and picture conversion
@@ -204,13 +204,17 @@ inline constexpr int kWriteFailed = 1101;             // %s path, %s reason
 inline constexpr int kDataFileTooLarge = 1102;
 inline constexpr int kDataFileChanged = 1103;
 inline constexpr int kVefOpenFailed = 1104;
-inline constexpr int kHiddenDataDamaged = 1105;
+// A first block that does not decompress, or any later damage: the two cannot be told apart.
+inline constexpr int kDamagedOrWrongPassword = 1105;
 inline constexpr int kReadFailed = 1106;              // %s path, %s reason
 inline constexpr int kCarrierReplaceFailed = 1107;    // %s reason
 inline constexpr int kSampleWidthUnsupported = 1108;  // %i bits
 inline constexpr int kCarrierUnusable = 1109;         // %s path, %s reason; a PNG or FLAC carrier that fails to decode
 inline constexpr int kCarrierSamplesNotFound = 1110;
 inline constexpr int kNoRoomForCarrierCopy = 1111;    // %s folder, %s bytes
+inline constexpr int kCreateFailed = 1112;            // %s path, %s reason
+inline constexpr int kRestoreKeptIncomplete = 1113;   // %s where what was restored is kept
+inline constexpr int kTextLinesEndAt = 1114;          // %s the line number
 
 inline constexpr int kWipeWriteFailed = 1200;         // %s path, %s reason
 inline constexpr int kWipeDeleteFailed = 1201;        // %s path, %s reason
@@ -233,6 +237,9 @@ inline constexpr int kCliAnswerGeometry = 1304;
 inline constexpr int kCliAnswerOverwrite = 1305;       // %s path
 inline constexpr int kCli4BitNotConverted = 1306;
 inline constexpr int kCliPngNotConverted = 1307;
+inline constexpr int kCliInterrupted = 1308;
+inline constexpr int kCliCannotOpen = 1309;            // %s path, %s reason
+inline constexpr int kCliCannotCreate = 1310;          // %s path, %s reason
 inline constexpr int kCliHeaderSizeNotANumber = 1330; // %s the text given
 inline constexpr int kCliHeaderSizeBeyondCarrier = 1331; // %s largest size, %s carrier path, %s carrier length
 
@@ -240,6 +247,7 @@ inline constexpr int kCliHeaderSizeBeyondCarrier = 1331; // %s largest size, %s 
 inline constexpr int kDocumentationAddress = 1400;  // the documentation page, below the installation folder
 inline constexpr int kHideNotFinished = 1401;       // the hide finish page after a job that failed
 inline constexpr int kUnhideNotFinished = 1402;     // %s the restored file; the unhide finish page after a failed job
+inline constexpr int kUnhideNothingRestored = 1403; // the unhide finish page after a failed job that kept nothing
 inline constexpr int kMailUnavailable = 1420;       // the mail button's tooltip when xdg-email is missing
 
 // The detectability check.

@@ -52,11 +52,16 @@ public:
     virtual bool askYesNo(int id, const std::string& text, MessageStyle style) = 0;
     virtual Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) = 0;
 
-    // A job's progress: percent 0..100, and the bytes it has processed so far (for a rate).
+    // A job's progress: percent 0..100, and the bytes it has gone through so far (for a
+    // rate): the bytes the percentage is a share of, so that the two always agree.
     virtual void setProgress(int percent, std::uint64_t bytesDone) { static_cast<void>(percent), static_cast<void>(bytesDone); }
 
     // Lets the user interface repaint between pieces of long work; a no-op where nothing waits.
     virtual void pumpMessages() {}
+    // True once the user asked the running job to stop (the command-line tool on an
+    // interrupt). Jobs look at it between pieces of work and then end as after a failure,
+    // without a message: their temporary files are removed, no file is changed.
+    virtual bool stopRequested() { return false; }
     virtual void setWaitCursor(bool on) { static_cast<void>(on); }
 
     // The "Please wait" box: shows one line and blocks input to the window until hidden.

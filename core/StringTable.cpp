@@ -223,7 +223,7 @@ constexpr Entry kTable[] = {
     {1102, "The data file is 4 GB or larger. Velmoran can hide or encrypt files of at most 4294967295 bytes."},
     {1103, "The data file has changed since it was chosen. Please choose it again."},
     {1104, "The Velmoran Encrypted File can not be opened."},
-    {1105, "The hidden data is damaged or incomplete."},
+    {1105, "The password is wrong, or the hidden data is damaged or incomplete."},
     {1106, "Velmoran could not read \"%s\" (%s)."},
     {1107, "The carrier file could not be replaced by the new text (%s). It was left as it was."},
     {1108, "Carrier files with %i bits per sample are not supported: use 8, 16, 24 or 32."},
@@ -232,6 +232,10 @@ constexpr Entry kTable[] = {
            "or it holds no sample data. The file was not changed."},
     {1111, "There is not enough free space in \"%s\" for the new copy of the carrier file (%s bytes). The carrier "
            "file was not changed."},
+    {1112, "Velmoran could not create \"%s\" (%s)."},
+    {1113, "The restore did not complete. What was restored is kept in \"%s\"; no other file was changed."},
+    {1114, "Only the lines before line %s of this text can carry data: that line is longer than 240 bytes (or "
+           "holds a zero byte), and the lines after it are not counted."},
 
     {1200, "The file \"%s\" could not be overwritten (%s). It was not deleted."},
     {1201, "The file \"%s\" was overwritten but could not be deleted (%s)."},
@@ -260,6 +264,10 @@ constexpr Entry kTable[] = {
     {1306, "A picture with 16 colors can only carry hidden data after a conversion to 24 bits (--convert)."},
     {1307, "A PNG picture with a palette or fewer than 8 bits per sample can only carry hidden data after a "
            "conversion (--convert)."},
+    {1308, "Interrupted: a job that had not finished was stopped, its temporary file removed, and the files it "
+           "works on left as they were."},
+    {1309, "cannot open %s: %s"},
+    {1310, "cannot create %s: %s"},
     {1330, "The header size \"%s\" is not a number of bytes: give decimal digits only, for example --header 44."},
     {1331, "The header size must leave samples in the carrier: give a number from 0 to %s (the carrier \"%s\" is "
            "%s bytes long)."},
@@ -268,6 +276,7 @@ constexpr Entry kTable[] = {
     {1401, "Velmoran could not finish hiding/encrypting: the operation did not complete, and the data file was kept."},
     {1402, "Velmoran could not finish unhiding/decrypting: the restore did not complete, and the file '%s' is "
            "incomplete."},
+    {1403, "Velmoran could not finish unhiding/decrypting: nothing was restored, and no file was changed."},
 
     {1420, "No mail program can be started: the command xdg-email was not found. It comes with the package "
            "xdg-utils."},

@@ -45,16 +45,18 @@ public:
         return writeBack(length);
     }
 
-    void blockDone(std::uint64_t dataBytesDone) override { reportProgress(dataBytesDone); }
+    void blockDone(std::uint64_t) override { reportProgress(); }
 
     // Fills the lowest bits of every sample after the frame, up to the end of the samples,
     // with keystream stirred into the last data chunk, so the used and the unused part
     // of the carrier look alike.
-    bool writeFiller(CipherState& cipher, SecureBuffer& chunk, std::uint64_t dataLength)
+    bool writeFiller(CipherState& cipher, SecureBuffer& chunk)
     {
         const std::size_t passLength = kChunkSize * static_cast<std::size_t>(bits_);
         for (;;) {
             ui_.pumpMessages();
+            if (ui_.stopRequested())
+                return false;
             const std::int64_t got = carrier_.readAt(samples_.data(), passLength, position_);
             if (got < 0)
                 return readFailed();
@@ -65,7 +67,7 @@ public:
             embedBytes(samples_.data(), passLength, bits_, chunk.data(), kChunkSize);
             if (!writeBack(static_cast<std::size_t>(got)))
                 return false;
-            reportProgress(dataLength);
+            reportProgress();
             if (static_cast<std::size_t>(got) < passLength)
                 return true;
         }
@@ -88,10 +90,11 @@ private:
         return false;
     }
 
-    void reportProgress(std::uint64_t dataBytesDone)
+    // The bar and the byte count both measure the samples gone through.
+    void reportProgress()
     {
-        ui_.setProgress(percentOf(static_cast<std::uint64_t>(position_), static_cast<std::uint64_t>(carrier_.length())),
-                        dataBytesDone);
+        const auto done = static_cast<std::uint64_t>(position_);
+        ui_.setProgress(percentOf(done, static_cast<std::uint64_t>(carrier_.length())), done);
     }
 
     SampleRunStream& carrier_;
@@ -100,6 +103,35 @@ private:
     int bits_;
     std::int64_t position_ = 0;
     SecureBuffer samples_;
+};
+
+// Passes everything on to the user interface but a request to stop: a carrier changed in
+// place would be left with half a frame.
+class UnstoppableServices : public Services {
+public:
+    explicit UnstoppableServices(Services& ui) : ui_(ui) {}
+    void showMessage(int id, const std::string& text, MessageStyle style) override { ui_.showMessage(id, text, style); }
+    bool askYesNo(int id, const std::string& text, MessageStyle style) override
+    {
+        return ui_.askYesNo(id, text, style);
+    }
+    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
+    {
+        return ui_.askYesNoCancel(id, text, style);
+    }
+    void setProgress(int percent, std::uint64_t bytesDone) override { ui_.setProgress(percent, bytesDone); }
+    void pumpMessages() override { ui_.pumpMessages(); }
+    bool stopRequested() override { return false; }
+    void setWaitCursor(bool on) override { ui_.setWaitCursor(on); }
+    void showPleaseWait(const std::string& text) override { ui_.showPleaseWait(text); }
+    void hidePleaseWait() override { ui_.hidePleaseWait(); }
+    void setStepLabel(int messageId) override { ui_.setStepLabel(messageId); }
+    void beginJobSteps(JobSide side) override { ui_.beginJobSteps(side); }
+    void setStepState(JobStep step, StepState state) override { ui_.setStepState(step, state); }
+    void finishJobSteps() override { ui_.finishJobSteps(); }
+
+private:
+    Services& ui_;
 };
 
 constexpr std::size_t kCopyBlock = 64 * 1024;
@@ -111,6 +143,8 @@ bool copyCarrier(File& from, File& to, Services& ui)
     std::int64_t at = 0;
     for (;;) {
         ui.pumpMessages();
+        if (ui.stopRequested())
+            return false;
         const std::int64_t got = from.readAt(block.data(), block.size(), at);
         if (got < 0)
             return false;
@@ -148,7 +182,7 @@ bool hideInto(const HideRequest& request, CipherState& cipher, Services& ui, Fil
     const FrameContent content{request.password, request.encrypt, request.dataFileName, data, request.dataPath};
     if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers))
         return false;
-    return sink.writeFiller(cipher, buffers.chunk, data.length);
+    return sink.writeFiller(cipher, buffers.chunk);
 }
 
 } // namespace
@@ -178,7 +212,8 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
     // A carrier with several names keeps them all only when it is changed where it is; such
     // a carrier is the one case that a crash during the job can leave half written.
     if (carrierStatus.st_nlink > 1) {
-        if (!hideInto(request, cipher, ui, carrier, data))
+        UnstoppableServices unstoppable(ui);
+        if (!hideInto(request, cipher, unstoppable, carrier, data))
             return JobResult::Failed;
         if (!carrier.close()) {
             ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, targetPath, lastErrorText()),
@@ -204,8 +239,9 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
         return JobResult::Failed;
     }
     if (!copyCarrier(carrier, temp.file(), ui)) {
-        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
-                       kJobMessage);
+        if (!ui.stopRequested())
+            ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
+                           kJobMessage);
         return JobResult::Failed;
     }
     if (!hideInto(request, cipher, ui, temp.file(), data) || !replaceCarrier(temp, carrierStatus, targetPath, ui))

@@ -3,9 +3,13 @@
 #include "ChunkCodec.h"
 #include "File.h"
 #include "FormatConstants.h"
+#include "MessageIds.h"
+#include "Messages.h"
 #include "SampleStream.h"
 #include "SampleWidths.h"
 #include "SecureMemory.h"
+
+#include <string>
 
 namespace velmoran {
 

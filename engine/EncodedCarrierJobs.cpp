@@ -9,6 +9,7 @@
 #include "MessageIds.h"
 #include "Progress.h"
 #include "ReplacementFile.h"
+#include "UnhideJobs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,8 +34,9 @@ void reportUnusable(Services& ui, const std::string& path, const std::string& wh
 // (a row, a block) can take them, so each unit is decoded and encoded once.
 class EncodedSampleSink : public FrameSink, public LowBitSupply {
 public:
-    EncodedSampleSink(SampleRewriter& rewriter, Services& ui, const std::string& path, std::uint64_t totalSamples)
-        : rewriter_(rewriter), ui_(ui), path_(path), totalSamples_(totalSamples)
+    EncodedSampleSink(SampleRewriter& rewriter, Services& ui, const std::string& path, std::uint64_t totalSamples,
+                      std::uint64_t carrierBytes)
+        : rewriter_(rewriter), ui_(ui), path_(path), totalSamples_(totalSamples), carrierBytes_(carrierBytes)
     {
     }
     ~EncodedSampleSink() override
@@ -57,11 +59,7 @@ public:
         return true;
     }
 
-    void blockDone(std::uint64_t dataBytesDone) override
-    {
-        dataDone_ = dataBytesDone;
-        reportProgress();
-    }
+    void blockDone(std::uint64_t) override { reportProgress(); }
 
     // As in every sample carrier, the samples after the frame carry keystream stirred into
     // the last data chunk, so the used and the unused part of the carrier look alike.
@@ -69,6 +67,8 @@ public:
     {
         while (!rewriter_.atEnd()) {
             ui_.pumpMessages();
+            if (ui_.stopRequested())
+                return false;
             for (std::size_t k = 0; k < kChunkSize; ++k)
                 chunk[k] = static_cast<std::uint8_t>(chunk[k] ^ cryptByte(cipher, kSizeMask));
             queue(chunk.data(), kChunkSize);
@@ -125,14 +125,23 @@ private:
         return false;
     }
 
-    void reportProgress() { ui_.setProgress(percentOf(samplesDone_, totalSamples_), dataDone_); }
+    // The bar measures the samples rewritten; the byte count gives the same share of the
+    // carrier's bytes, as the samples are stored compressed.
+    void reportProgress()
+    {
+        const std::uint64_t done =
+            samplesDone_ >= totalSamples_ || totalSamples_ == 0
+                ? carrierBytes_
+                : static_cast<std::uint64_t>(static_cast<long double>(carrierBytes_) * samplesDone_ / totalSamples_);
+        ui_.setProgress(percentOf(done, carrierBytes_), done);
+    }
 
     SampleRewriter& rewriter_;
     Services& ui_;
     const std::string& path_;
     std::uint64_t totalSamples_;
+    std::uint64_t carrierBytes_;
     std::uint64_t samplesDone_ = 0;
-    std::uint64_t dataDone_ = 0;
     std::vector<std::uint8_t> bits_;
     std::size_t head_ = 0;
 };
@@ -189,7 +198,8 @@ JobResult hideInEncodedCarrier(const HideRequest& request, CipherState& cipher, 
         return JobResult::Failed;
     }
 
-    EncodedSampleSink sink(*rewriter, ui, targetPath, static_cast<std::uint64_t>(request.carrierSize));
+    EncodedSampleSink sink(*rewriter, ui, targetPath, static_cast<std::uint64_t>(request.carrierSize),
+                           static_cast<std::uint64_t>(carrierStatus.st_size));
     HideBuffers buffers;
     const FrameContent content{request.password, request.encrypt, request.dataFileName, data, dataPath};
     if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||
@@ -244,27 +254,15 @@ bool unhideFromEncodedCarrier(JobState& state, Services& ui)
         reportUnusable(ui, state.carrierPath, why);
         return false;
     }
-    File restored = File::create(state.dataPath);
-    if (!restored.isOpen()) {
-        showMessage(ui, msg::kRestoreOpenFailed);
-        return false;
-    }
     EncodedSampleSource frame(std::move(reader));
     if (!frame.skip(state.dataOffset)) {
         if (frame.failed())
             reportUnusable(ui, state.carrierPath, frame.failureText());
         else
-            showMessage(ui, msg::kHiddenDataDamaged);
+            showMessage(ui, msg::kDamagedOrWrongPassword);
         return false;
     }
-    const BlockSeriesTarget target{restored, state.dataPath, state.carrierPath,
-                                   static_cast<std::uint64_t>(state.originalSize), msg::kCompressionError};
-    if (!readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AtRecordedSize))
-        return false;
-    if (restored.close())
-        return true;
-    ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, state.dataPath, lastErrorText()), kJobMessage);
-    return false;
+    return restoreBlockSeries(state, ui, frame, ReadEnd::AtRecordedSize);
 }
 
 } // namespace velmoran

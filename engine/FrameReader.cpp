@@ -135,12 +135,14 @@ bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, con
             ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, target.sourcePath, source.failureText()),
                            kJobMessage);
         else
-            showMessage(ui, msg::kHiddenDataDamaged);
+            showMessage(ui, msg::kDamagedOrWrongPassword);
         return false;
     };
 
     for (;;) {
         ui.pumpMessages();
+        if (ui.stopRequested())
+            return false;
         std::uint8_t lengthBytes[kBlockLengthBytes];
         if (!source.take(lengthBytes, kBlockLengthBytes))
             return damaged();
@@ -149,7 +151,7 @@ bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, con
         // No writer makes a block longer than the buffer; such a length can only come from
         // a wrong password that passed the check or a damaged file, and cannot decompress.
         if (blockLength > kBlockBufferSize) {
-            showMessage(ui, target.decompressFailedMessage);
+            showMessage(ui, msg::kDamagedOrWrongPassword);
             return false;
         }
         if (!source.take(block.data(), blockLength))
@@ -158,7 +160,7 @@ bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, con
 
         const std::int64_t produced = inflater.decompress(block.data(), blockLength, output.data(), kBlockBufferSize);
         if (produced < 0) {
-            showMessage(ui, target.decompressFailedMessage);
+            showMessage(ui, msg::kDamagedOrWrongPassword);
             return false;
         }
         if (restored + static_cast<std::uint64_t>(produced) > target.recordedSize)

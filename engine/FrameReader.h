@@ -99,12 +99,12 @@ struct BlockSeriesTarget {
     const std::string& outPath;    // for messages
     const std::string& sourcePath; // for messages
     std::uint64_t recordedSize;
-    int decompressFailedMessage;
 };
 
 // Reads, deciphers, decompresses and writes blocks until the series ends. Every failure
 // (damaged block, short frame, write error, more data than recorded) is reported and
-// returns false; the restored file keeps what was written before it.
+// returns false, as is a stop the user asked for (without a message); the restored file
+// keeps what was written before it.
 bool readBlockSeries(FrameSource& source, CipherState& cipher, Services& ui, const BlockSeriesTarget& target,
                      ReadEnd end);
 

@@ -60,6 +60,8 @@ bool writeFrame(FrameSink& sink, CipherState& cipher, Services& ui, const FrameC
     std::uint64_t consumed = 0;
     for (;;) {
         ui.pumpMessages();
+        if (ui.stopRequested())
+            return false;
         // Never read past the length recorded in the size field, so the blocks always
         // agree with it even when the file grows meanwhile.
         const std::size_t wanted =

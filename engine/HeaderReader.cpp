@@ -97,6 +97,11 @@ std::optional<std::uint8_t> probeCheckValue(const JobState& state)
     if (!file.isOpen())
         return std::nullopt;
     std::uint8_t check = 0;
+    if (state.carrierKind == CarrierKind::EncryptedFile) {
+        if (file.readAt(&check, 1, kVefHeaderSize) != 1)
+            return std::nullopt;
+        return check;
+    }
     if (isEncodedCarrier(state.carrierKind)) {
         std::string why;
         auto reader = openSampleReader(state.carrierKind, state.carrierPath, why);
@@ -156,61 +161,59 @@ HiddenHeaderOutcome readHiddenHeader(JobState& state, const std::string& passwor
     HeaderFields fields;
     FrameHeaderResult result = FrameHeaderResult::Damaged;
 
+    // A password that passes the one-byte check by chance deciphers the blocks to noise:
+    // the first block must decompress before anything is restored.
+    bool proved = false;
     if (state.carrierKind == CarrierKind::EncryptedFile) {
         RawSource source(file, kVefHeaderSize);
-        result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
-        fields.offset = source.position();
+        result = readHeaderAndProve(source, state, password, fields, proved);
     } else if (isEncodedCarrier(state.carrierKind)) {
         std::string why;
         auto reader = openSampleReader(state.carrierKind, state.carrierPath, why);
         if (!reader)
             return HiddenHeaderOutcome::OpenFailed;
         EncodedSampleSource source(std::move(reader));
-        result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
-        fields.offset = source.position();
+        result = readHeaderAndProve(source, state, password, fields, proved);
     } else if (state.carrierKind == CarrierKind::Text) {
         LineReader reader(file);
         TextSource source(reader);
-        result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
-        fields.offset = source.position();
+        result = readHeaderAndProve(source, state, password, fields, proved);
     } else {
         const FrameCandidates candidates = frameCandidates(state, file.size());
         if (candidates.count == 0)
             return HiddenHeaderOutcome::WrongPassword;
-        // The first place whose first block proves the frame wins; without a proof, the
-        // first place whose header could be read (its blocks will say what is wrong).
+        // The first place whose first block proves the frame wins; a header that could be
+        // read without a proof means a wrong password or damaged data.
         std::optional<std::size_t> chosen;
-        std::optional<std::size_t> firstRead;
+        bool headerRead = false;
         bool checkDiffered = false;
         for (std::size_t k = 0; k < candidates.count; ++k) {
             SampleRunStream samples(file, candidates.layouts[k]);
             SampleSource source(samples, 0, candidates.layouts[k].bits);
             HeaderFields tried;
-            bool proved = false;
-            const FrameHeaderResult found = readHeaderAndProve(source, state, password, tried, proved);
-            if (found == FrameHeaderResult::Done && proved) {
+            bool here = false;
+            const FrameHeaderResult found = readHeaderAndProve(source, state, password, tried, here);
+            if (found == FrameHeaderResult::Done && here) {
                 chosen = k;
                 break;
             }
-            if (found == FrameHeaderResult::Done && !firstRead)
-                firstRead = k;
+            headerRead = headerRead || found == FrameHeaderResult::Done;
             checkDiffered = checkDiffered || found == FrameHeaderResult::WrongPassword;
         }
         if (!chosen)
-            chosen = firstRead;
-        if (!chosen)
-            return checkDiffered ? HiddenHeaderOutcome::WrongPassword : HiddenHeaderOutcome::Damaged;
+            return checkDiffered && !headerRead ? HiddenHeaderOutcome::WrongPassword : HiddenHeaderOutcome::Damaged;
         // The chosen place's header once more, so that the cipher stands where its blocks begin.
         SampleRunStream samples(file, candidates.layouts[*chosen]);
         SampleSource source(samples, 0, candidates.layouts[*chosen].bits);
         result = readFrameHeader(source, state.cipher, password, state.doEncrypt, fields.name, fields.size);
         fields.offset = source.position();
         state.frameAtFixedOffset = candidates.atFixedOffset[*chosen];
+        proved = true;
     }
 
     if (result == FrameHeaderResult::WrongPassword)
         return HiddenHeaderOutcome::WrongPassword;
-    if (result == FrameHeaderResult::Damaged)
+    if (result == FrameHeaderResult::Damaged || !proved)
         return HiddenHeaderOutcome::Damaged;
     wipeString(state.dataPath);
     state.dataPath = safeRecordedName(fields.name);

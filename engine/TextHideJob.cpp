@@ -22,9 +22,9 @@ constexpr std::uint64_t kLinesPerProgressStep = 1000;
 class TextSink : public FrameSink {
 public:
     TextSink(LineReader& reader, LineWriter& writer, Services& ui, const std::string& carrierPath,
-             const std::string& tempPath, std::int64_t carrierLines)
+             const std::string& tempPath, std::int64_t carrierBytes)
         : reader_(reader), writer_(writer), ui_(ui), carrierPath_(carrierPath), tempPath_(tempPath),
-          carrierLines_(carrierLines)
+          carrierBytes_(carrierBytes)
     {
     }
     ~TextSink() override { wipeString(line_); }
@@ -42,11 +42,7 @@ public:
         return true;
     }
 
-    void blockDone(std::uint64_t dataBytesDone) override
-    {
-        dataBytesDone_ = dataBytesDone;
-        reportProgress();
-    }
+    void blockDone(std::uint64_t) override { reportProgress(); }
 
     // Copies the carrier's remaining lines unchanged. At least one line is written, so a
     // carrier whose lines the frame used up ends with an empty line.
@@ -54,6 +50,8 @@ public:
     {
         do {
             ui_.pumpMessages();
+            if (ui_.stopRequested())
+                return false;
             if (!readLine())
                 return false;
             if (!writeLine())
@@ -103,9 +101,11 @@ private:
         return false;
     }
 
+    // The bar and the byte count both measure the carrier's bytes gone through.
     void reportProgress()
     {
-        ui_.setProgress(percentOf(linesWritten_, static_cast<std::uint64_t>(carrierLines_)), dataBytesDone_);
+        const auto done = static_cast<std::uint64_t>(reader_.position());
+        ui_.setProgress(percentOf(done, static_cast<std::uint64_t>(carrierBytes_)), done);
     }
 
     LineReader& reader_;
@@ -113,10 +113,9 @@ private:
     Services& ui_;
     const std::string& carrierPath_;
     const std::string& tempPath_;
-    std::int64_t carrierLines_;
+    std::int64_t carrierBytes_;
     std::string line_;
     std::uint64_t linesWritten_ = 0;
-    std::uint64_t dataBytesDone_ = 0;
 };
 
 } // namespace
@@ -145,7 +144,7 @@ JobResult hideInTextCarrier(const HideRequest& request, CipherState& cipher, Ser
 
     LineReader reader(carrier);
     LineWriter writer(temp.file());
-    TextSink sink(reader, writer, ui, targetPath, temp.path(), request.carrierSize);
+    TextSink sink(reader, writer, ui, targetPath, temp.path(), static_cast<std::int64_t>(carrierStatus.st_size));
     HideBuffers buffers;
     const FrameContent content{request.password, request.encrypt, request.dataFileName, data, dataPath};
     if (!writeFrame(sink, cipher, ui, content, SeriesEnd::AfterShortChunk, buffers) ||

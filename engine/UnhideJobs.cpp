@@ -7,6 +7,7 @@
 #include "FrameReader.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "RestoredFile.h"
 #include "SampleRunStream.h"
 #include "SampleWidths.h"
 #include "TextLines.h"
@@ -14,42 +15,40 @@
 namespace velmoran {
 namespace {
 
-// Opens source and restored file; false after the matching message.
-bool openBoth(const JobState& state, Services& ui, int sourceFailedMessage, File& source, File& restored)
+// Opens the source; false after `failedMessage`.
+bool openSource(const JobState& state, Services& ui, int failedMessage, File& source)
 {
     source = File::openForReading(state.carrierPath);
-    if (!source.isOpen()) {
-        showMessage(ui, sourceFailedMessage);
-        return false;
-    }
-    restored = File::create(state.dataPath);
-    if (!restored.isOpen()) {
-        showMessage(ui, msg::kRestoreOpenFailed);
-        return false;
-    }
-    return true;
-}
-
-bool finish(const JobState& state, Services& ui, File& restored)
-{
-    if (restored.close())
+    if (source.isOpen())
         return true;
-    ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, state.dataPath, lastErrorText()), kJobMessage);
+    showMessage(ui, failedMessage);
     return false;
 }
 
 } // namespace
 
+bool restoreBlockSeries(JobState& state, Services& ui, FrameSource& frame, ReadEnd end)
+{
+    wipeString(state.incompletePath);
+    RestoredFile restored;
+    if (!restored.open(state.dataPath, ui))
+        return false;
+    const BlockSeriesTarget target{restored.file(), state.dataPath, state.carrierPath,
+                                   static_cast<std::uint64_t>(state.originalSize)};
+    if (readBlockSeries(frame, state.cipher, ui, target, end) && restored.commit(ui))
+        return true;
+    state.incompletePath = restored.keepPart(ui);
+    return false;
+}
+
 bool decryptFromFile(JobState& state, Services& ui)
 {
     WaitCursor wait(ui);
-    File source, restored;
-    if (!openBoth(state, ui, msg::kVefOpenFailed, source, restored))
+    File source;
+    if (!openSource(state, ui, msg::kVefOpenFailed, source))
         return false;
     RawSource frame(source, state.dataOffset);
-    const BlockSeriesTarget target{restored, state.dataPath, state.carrierPath,
-                                   static_cast<std::uint64_t>(state.originalSize), msg::kDecompressionError};
-    return readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AtRecordedSize) && finish(state, ui, restored);
+    return restoreBlockSeries(state, ui, frame, ReadEnd::AtRecordedSize);
 }
 
 bool unhideFromBinaryCarrier(JobState& state, Services& ui)
@@ -57,8 +56,8 @@ bool unhideFromBinaryCarrier(JobState& state, Services& ui)
     if (isEncodedCarrier(state.carrierKind))
         return unhideFromEncodedCarrier(state, ui);
     WaitCursor wait(ui);
-    File source, restored;
-    if (!openBoth(state, ui, msg::kCarrierOpenFailed, source, restored))
+    File source;
+    if (!openSource(state, ui, msg::kCarrierOpenFailed, source))
         return false;
     const SampleLayout layout = frameLayout(state, source.size());
     const int bits = layout.bits;
@@ -69,27 +68,23 @@ bool unhideFromBinaryCarrier(JobState& state, Services& ui)
     SampleRunStream samples(source, layout);
     const std::int64_t start = samples.streamOffset(state.dataOffset);
     if (start < 0) {
-        showMessage(ui, msg::kHiddenDataDamaged);
+        showMessage(ui, msg::kDamagedOrWrongPassword);
         return false;
     }
     SampleSource frame(samples, start, bits);
-    const BlockSeriesTarget target{restored, state.dataPath, state.carrierPath,
-                                   static_cast<std::uint64_t>(state.originalSize), msg::kCompressionError};
-    return readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AtRecordedSize) && finish(state, ui, restored);
+    return restoreBlockSeries(state, ui, frame, ReadEnd::AtRecordedSize);
 }
 
 bool unhideFromTextCarrier(JobState& state, Services& ui)
 {
     WaitCursor wait(ui);
-    File source, restored;
-    if (!openBoth(state, ui, msg::kCarrierOpenFailed, source, restored))
+    File source;
+    if (!openSource(state, ui, msg::kCarrierOpenFailed, source))
         return false;
     LineReader reader(source);
     reader.seek(state.dataOffset);
     TextSource frame(reader);
-    const BlockSeriesTarget target{restored, state.dataPath, state.carrierPath,
-                                   static_cast<std::uint64_t>(state.originalSize), msg::kCompressionError};
-    return readBlockSeries(frame, state.cipher, ui, target, ReadEnd::AfterShortBlock) && finish(state, ui, restored);
+    return restoreBlockSeries(state, ui, frame, ReadEnd::AfterShortBlock);
 }
 
 } // namespace velmoran

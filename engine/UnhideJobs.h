@@ -1,16 +1,23 @@
 #pragma once
 
-#include "Services.h"
+#include "FrameReader.h"
 #include "JobState.h"
+#include "Services.h"
 
 namespace velmoran {
 
 // The three unhide jobs. They continue the keystream that readHiddenHeader left in the
 // state, read the block series from dataOffset of carrierPath, and write the restored
-// file to dataPath. True on success; false after a reported failure, with the restored
-// file holding what was restored before it.
+// file beside dataPath under a temporary name, which becomes dataPath only once the file
+// is complete and on the disk. True on success; false after a reported failure: an
+// existing file at dataPath is then untouched, and what was restored before the failure
+// is kept under a name of its own, given in incompletePath ("" when nothing was kept).
 bool decryptFromFile(JobState& state, Services& ui);
 bool unhideFromTextCarrier(JobState& state, Services& ui);
 bool unhideFromBinaryCarrier(JobState& state, Services& ui);
+
+// The writing half that all of them share: the block series from `frame` into the
+// restored file, with the contract above.
+bool restoreBlockSeries(JobState& state, Services& ui, FrameSource& frame, ReadEnd end);
 
 } // namespace velmoran

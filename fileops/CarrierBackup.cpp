@@ -39,6 +39,10 @@ bool copyFile(const std::string& source, const std::string& target, ReplacementF
         if (!out.file().writeAll(block.data(), static_cast<std::size_t>(n)))
             return false;
     }
+    // A copy of the carrier as it was, down to its date and time.
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(out.file().fd(), times) != 0)
+        return false;
     return out.commit(mode);
 }
 

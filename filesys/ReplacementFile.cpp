@@ -16,6 +16,8 @@ namespace {
 // Temporary files of the system start with these letters, so that one left behind by a
 // crash is recognisable as the system's own.
 constexpr char kTempPattern[] = "VLMXXXXXX";
+// How many numbered names keepUnder tries before it leaves the temporary name.
+constexpr int kKeptNameTries = 99;
 
 // Moves `from` to `to` unless `to` exists. renameat2 does this in one step; file systems
 // without it get a hard link (which fails on an existing name) and the removal of `from`.
@@ -115,6 +117,24 @@ bool ReplacementFile::commit(Mode mode)
     renamed_ = true;
     wipeString(tempPath_);
     return syncFolder(folderOf(target_));
+}
+
+std::string ReplacementFile::keepUnder(const std::string& name)
+{
+    file_.close();
+    std::string kept = tempPath_;
+    for (int k = 1; k <= kKeptNameTries; ++k) {
+        const std::string candidate = k == 1 ? name : name + "-" + std::to_string(k);
+        if (renameNoReplace(tempPath_, candidate)) {
+            kept = candidate;
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // Kept: the file is no longer ours to remove.
+    wipeString(tempPath_);
+    return kept;
 }
 
 void ReplacementFile::discard()

@@ -50,6 +50,11 @@ public:
     bool commit(Mode mode = Mode::Replace);
     bool renamed() const { return renamed_; }
 
+    // Gives up the replacement but keeps what was written: closes the file and moves it to
+    // the first free name of `name`, `name`-2 ... (an existing file is never replaced).
+    // Returns the name the file now has: its temporary name when no other could be taken.
+    std::string keepUnder(const std::string& name);
+
 private:
     void discard();
 

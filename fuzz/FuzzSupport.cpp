@@ -76,12 +76,19 @@ void requireSafeName(const std::string& name)
     }
 }
 
-void requireUnhideOutcome(bool restored, const QuietServices& ui, const std::string& outPath, std::int64_t recordedSize)
+void requireUnhideOutcome(bool restored, const QuietServices& ui, const JobState& state)
 {
-    if (restored)
-        require(ui.shown.empty() && fileLength(outPath) == recordedSize, "a restore reported as done is complete");
-    else
-        require(ui.shown.size() == 1, "a failed restore says why, once");
+    if (restored) {
+        require(ui.shown.empty() && fileLength(state.dataPath) == state.originalSize,
+                "a restore reported as done is complete");
+        ::unlink(state.dataPath.c_str());
+        return;
+    }
+    require(fileLength(state.dataPath) < 0, "a failed restore leaves nothing under the restore's name");
+    const bool kept = !state.incompletePath.empty();
+    require(ui.shown.size() == (kept ? 2u : 1u), "a failed restore says why, once, and where a part is kept");
+    if (kept)
+        require(::unlink(state.incompletePath.c_str()) == 0, "the kept part is where the message says");
 }
 
 void require(bool holds, const char* what)

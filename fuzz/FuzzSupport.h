@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobState.h"
 #include "QuietServices.h"
 
 #include <cstddef>
@@ -34,9 +35,10 @@ void requireSafeName(const std::string& name);
 
 class QuietServices;
 // An unhide job's result must match what it left: on success the restored file has the
-// recorded length and nothing was reported; on failure exactly one message was shown.
-void requireUnhideOutcome(bool restored, const QuietServices& ui, const std::string& outPath,
-                          std::int64_t recordedSize);
+// recorded length and nothing was reported; on failure nothing is under the restore's
+// name, and exactly one message said why (and one more where a part was kept). What was
+// restored or kept is then removed, so that the next input starts clean.
+void requireUnhideOutcome(bool restored, const QuietServices& ui, const JobState& state);
 
 // Quiet services that also hold every job to its promise of progress within 0..100.
 class QuietServices : public test::QuietServices {

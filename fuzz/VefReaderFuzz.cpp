@@ -21,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.dataPath = fuzz::pathFor("restored");
     fuzz::QuietServices ui;
     const bool restored = decryptFromFile(state, ui);
-    fuzz::requireUnhideOutcome(restored, ui, state.dataPath, state.originalSize);
+    fuzz::requireUnhideOutcome(restored, ui, state);
     return 0;
 }

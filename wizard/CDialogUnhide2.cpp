@@ -3,7 +3,6 @@
 #include "CDialogUnhide1.h"
 #include "CDialogUnhide4.h"
 #include "CWizardApp.h"
-#include "HeaderReader.h"
 #include "InputChecks.h"
 #include "MessageIds.h"
 #include "PageArt.h"
@@ -64,7 +63,7 @@ int CDialogUnhide2::onWizardNext()
         return pageMessage(problem);
 
     // Keys the cipher anew on every try, so a right password after a wrong one works.
-    if (const int problem = hiddenHeaderMessage(readAnyHiddenHeader(s, password)))
+    if (const int problem = openHiddenFile(s, password))
         return pageMessage(problem);
     return 0;
 }

@@ -48,11 +48,14 @@ bool CDialogUnhide6::onSetActive()
     sheet().setWizardButtons(CMyPropertySheet::Finish);
     bottomLine_ = fromStd(loadString(msg::kFinishBottomLine));
 
-    // After a failed job the restored file holds only what came before the failure: the page
-    // must not call that a success, names the incomplete file, and offers no view of it.
+    // After a failed job only what came before the failure was restored, kept under a name
+    // of its own: the page must not call that a success, names that file (if any), and
+    // offers no view of it.
     const bool done = app().unhideOutcome.jobDone;
-    message_ = done ? fromStd(loadString(msg::kUnhideFinished))
-                    : fromStd(formatMessage(msg::kUnhideNotFinished, state().dataPath));
+    const std::string& kept = state().incompletePath;
+    message_ = done           ? fromStd(loadString(msg::kUnhideFinished))
+               : kept.empty() ? fromStd(loadString(msg::kUnhideNothingRestored))
+                              : fromStd(formatMessage(msg::kUnhideNotFinished, kept));
     form_->viewButton->setEnabled(done);
     form_->viewLabel->setEnabled(done);
     return CPropertyPage::onSetActive();

@@ -84,8 +84,12 @@ int checkRestoreName(const std::string& path)
     if (path.empty())
         return msg::kRestoreNameEmpty;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        return S_ISREG(st.st_mode) ? 0 : msg::kRestoreFileCreateFailed;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode))
+            return 0;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST; // the reason a caller names
+        return msg::kRestoreFileCreateFailed;
+    }
     // O_EXCL: the probe only ever makes a new file. A file that appeared since the look above
     // is neither truncated nor removed, and a dangling link in the name's place is refused
     // rather than followed.

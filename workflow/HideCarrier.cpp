@@ -72,7 +72,13 @@ CarrierFit checkCarrierFit(JobState& state, Services& ui)
     state.compressedSize = measure ? measure->compressedSize : 0;
     if (!measure)
         return CarrierFit::DataUnreadable;
-    return carrierCapacity(state) < measure->frameLength ? CarrierFit::TooSmall : CarrierFit::Fits;
+    if (carrierCapacity(state) >= measure->frameLength)
+        return CarrierFit::Fits;
+    // A text whose lines are cut short by a long one: the reason comes before the verdict.
+    if (state.carrierKind == CarrierKind::Text && state.textLinesEndAt > 0)
+        ui.showMessage(msg::kTextLinesEndAt, formatMessage(msg::kTextLinesEndAt, std::to_string(state.textLinesEndAt)),
+                       kJobMessage);
+    return CarrierFit::TooSmall;
 }
 
 bool measureCompressedSize(JobState& state, Services& ui)

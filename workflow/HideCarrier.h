@@ -34,6 +34,8 @@ enum class CarrierFit {
     // carrier; the job that follows reports the data file itself.
     DataUnreadable,
 };
+// For a text carrier whose line scan stopped at a long line, a refusal says first why so few
+// lines count (1114).
 CarrierFit checkCarrierFit(JobState& state, Services& ui);
 
 // Compresses the data file as the job will, for the summary of an encryption: its size in

@@ -88,11 +88,16 @@ int hiddenHeaderMessage(HiddenHeaderOutcome outcome)
     case HiddenHeaderOutcome::WrongPassword:
         return msg::kWrongPassword;
     case HiddenHeaderOutcome::Damaged:
-        return msg::kHiddenDataDamaged;
+        return msg::kDamagedOrWrongPassword;
     case HiddenHeaderOutcome::KeyUnavailable:
         return msg::kStrongFormatUnavailable;
     }
-    return msg::kHiddenDataDamaged;
+    return msg::kDamagedOrWrongPassword;
+}
+
+int openHiddenFile(JobState& state, const std::string& password)
+{
+    return hiddenHeaderMessage(readAnyHiddenHeader(state, password));
 }
 
 } // namespace velmoran

@@ -33,7 +33,14 @@ std::string vefHeaderMessageText(const VefHeaderCheck& check);
 int probePasswordNeed(JobState& state);
 
 // The message of a readHiddenHeader outcome: 1063 unreadable, 1064 wrong password,
-// 1105 damaged.
+// 1105 a first block that does not decompress (a wrong password or damaged data).
 int hiddenHeaderMessage(HiddenHeaderOutcome outcome);
+
+// The password page's step on both front ends: keys the cipher with `password`, checks it,
+// reads the recorded name and size and decompresses the first block, all before any file
+// is created. 0 when the hidden file can be restored (dataPath then holds the recorded
+// name, made safe, and the cipher stands where the job begins); else the message of
+// hiddenHeaderMessage.
+int openHiddenFile(JobState& state, const std::string& password);
 
 } // namespace velmoran

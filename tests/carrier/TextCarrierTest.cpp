@@ -79,6 +79,7 @@ struct ScanCase {
     std::string text;
     std::int64_t lineCount;
     std::int64_t longestLine;
+    std::int64_t endsAtLine; // the line that ended the scan early; 0 when it reached the end
 };
 
 void PrintTo(const ScanCase& c, std::ostream* os)
@@ -87,17 +88,19 @@ void PrintTo(const ScanCase& c, std::ostream* os)
 }
 
 const ScanCase kScans[] = {
-    {"ThreeShortLines", "A\r\nBB\r\nC\r\n", 2, 2},
-    {"FirstLineOf231MeasuresOneShort", line(231) + line(5) + line(5), 2, 230},
-    {"LaterLineOf231MeasuresExactly", line(5) + line(231) + line(5), 2, 231},
-    {"FifthLineOf300EndsTheScan", line(3) + line(4) + line(6) + line(5) + line(300) + line(9) + line(9), 3, 6},
-    {"LaterLineOf237StillFits", line(5) + line(237) + line(5), 2, 237},
-    {"LaterLineOf238EndsTheScan", line(5) + line(238) + line(5), 0, 4},
-    {"FirstLineOf238StillFits", line(238) + line(5), 1, 237},
-    {"LastLineWithoutLineEnd", "ab\r\ncd\r\nef", 1, 2},
-    {"ZeroByteEndsTheSearch", std::string("ab\r\nc\0d\r\ne\r\n", 12), 0, 1},
-    {"LineEndAtTheVeryStart", "\r\nabc\r\n", 1, 3},
-    {"Empty", "", 0, 0},
+    {"ThreeShortLines", "A\r\nBB\r\nC\r\n", 2, 2, 0},
+    {"FirstLineOf231MeasuresOneShort", line(231) + line(5) + line(5), 2, 230, 0},
+    {"LaterLineOf231MeasuresExactly", line(5) + line(231) + line(5), 2, 231, 0},
+    {"FifthLineOf300EndsTheScan", line(3) + line(4) + line(6) + line(5) + line(300) + line(9) + line(9), 3, 6, 5},
+    {"FirstLineOf300EndsTheScan", line(300) + line(5), 0, 0, 1},
+    {"LaterLineOf237StillFits", line(5) + line(237) + line(5), 2, 237, 0},
+    {"LaterLineOf238EndsTheScan", line(5) + line(238) + line(5), 0, 4, 2},
+    {"FirstLineOf238StillFits", line(238) + line(5), 1, 237, 0},
+    {"LastLineWithoutLineEnd", "ab\r\ncd\r\nef", 1, 2, 0},
+    {"LongLastLineWithoutLineEnd", line(5) + std::string(300, 'x'), 0, 4, 2},
+    {"ZeroByteEndsTheSearch", std::string("ab\r\nc\0d\r\ne\r\n", 12), 0, 1, 2},
+    {"LineEndAtTheVeryStart", "\r\nabc\r\n", 1, 3, 0},
+    {"Empty", "", 0, 0, 0},
 };
 
 class Scan : public ::testing::TestWithParam<ScanCase> {};
@@ -110,6 +113,7 @@ TEST_P(Scan, CountsAndMeasuresByTheWindowRule)
     const TextLineScan scan = scanTextLines(path);
     EXPECT_EQ(scan.lineCount, GetParam().lineCount);
     EXPECT_EQ(scan.longestLine, GetParam().longestLine);
+    EXPECT_EQ(scan.endsAtLine, GetParam().endsAtLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Scan, ::testing::ValuesIn(kScans),

@@ -40,9 +40,10 @@ std::vector<std::uint8_t> bmpFile(int width, int height, int bits)
     spec.bits = static_cast<std::uint16_t>(bits);
     spec.pixels = storedPixels(width, height, bits, [width](int x, int y) { return wave(x + y * width); });
     spec.imageSize = static_cast<std::uint32_t>(spec.pixels.size());
-    if (bits == 8) {
-        spec.colorsUsed = 256;
-        for (int c = 0; c < 256; ++c)
+    const int colours = bits == 8 ? 256 : bits == 4 ? 16 : 0;
+    if (colours > 0) {
+        spec.colorsUsed = static_cast<std::uint32_t>(colours);
+        for (int c = 0; c < colours; ++c)
             spec.palette.push_back(
                 {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c), static_cast<std::uint8_t>(c * 3)});
     }

@@ -7,7 +7,8 @@ namespace velmoran::test {
 
 // Small carrier files of every kind the tool takes, written byte by byte.
 
-// An uncompressed BMP with a 54-byte header; 8 bits per pixel add a 256-entry palette.
+// An uncompressed BMP with a 54-byte header; 8 and 4 bits per pixel add a palette of 256
+// and 16 entries.
 std::vector<std::uint8_t> bmpFile(int width, int height, int bits);
 
 // A canonical 44-byte-header PCM wave with 16-bit samples.

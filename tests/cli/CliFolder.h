@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliProcess.h"
+#include "CliWording.h"
 #include "StringTable.h"
 #include "TempDir.h"
 
@@ -35,10 +36,11 @@ struct CliFolder {
     }
 };
 
-// True when standard error holds the text of message `id`, as the tool reports it.
+// True when standard error holds the text of message `id`, as the command line words it
+// (without the wizard's buttons).
 inline bool saidMessage(const CliResult& result, int id)
 {
-    const std::string text = loadString(id);
+    const std::string text = cli::commandLineWording(loadString(id));
     return !text.empty() && result.err.find("velmoran-cli: " + text) != std::string::npos;
 }
 

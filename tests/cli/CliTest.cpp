@@ -335,7 +335,7 @@ TEST(Cli, InfoJson)
 
     const CliResult wrong = runCli({"info", "photo.bmp", "--json", "--password-stdin"}, f.in("wrong password\n"));
     EXPECT_EQ(wrong.exitStatus, 1);
-    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(nlohmann::json::parse(wrong.out)["error"], loadString(msg::kWrongPassword));
     EXPECT_TRUE(saidMessage(wrong, msg::kWrongPassword)) << wrong.err;
 }
 

@@ -32,14 +32,25 @@ TEST(CliConversion, StillTooSmallAfterConversionIsRefusedUntouched)
 
 TEST(CliConversion, BackupHoldsThePictureAsTheUserHadIt)
 {
-    CliFolder f;
-    const auto picture = bmpFile(200, 200, 8);
-    writeFile(f.file("palette.bmp"), picture);
-    const CliResult result =
-        f.run({"hide", "secret.doc", "palette.bmp", "--convert", "--backup", "--password-file", "password"});
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(readFile(f.file("Copy of palette.bmp")), picture);
-    EXPECT_EQ(readFile(f.file("palette.bmp"))[28], 24) << "the carrier itself was converted";
+    struct Case {
+        const char* carrier;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"palette.bmp", bmpFile(200, 200, 8)},
+        {"palette.png", readFile(vectorPath("pngsuite/basn3p08.png"))},
+    };
+    for (const Case& c : cases) {
+        CliFolder f;
+        writeFile(f.file(c.carrier), c.bytes);
+        // Small enough for the 32 x 32 PNG once it is converted.
+        writeFile(f.file("note.txt"), std::string("meet at noon\n"));
+        const CliResult result =
+            f.run({"hide", "note.txt", c.carrier, "--convert", "--backup", "--password-file", "password"});
+        ASSERT_EQ(result.exitStatus, 0) << c.carrier << ": " << result.err;
+        EXPECT_EQ(readFile(f.file(std::string("Copy of ") + c.carrier)), c.bytes) << c.carrier;
+        EXPECT_NE(readFile(f.file(c.carrier)), c.bytes) << c.carrier << ": converted and carrying";
+    }
 }
 
 // A folder in the backup's place: no backup can be written there, not even by root.

@@ -39,15 +39,14 @@ TEST(HeaderReader, WrongPasswordIsRefusedByTheCheckValueAndARetrySucceeds)
     EXPECT_EQ(state.dataOffset, 24 + 1 + 18 + 4);
 }
 
-TEST(HeaderReader, APasswordSharingTheCheckValueFailsAtDecompression)
+TEST(HeaderReader, APasswordSharingTheCheckValueIsRefusedByTheFirstBlock)
 {
-    // "J" has the check value of "Secret5": it passes the check and deciphers noise.
-    TempDir dir;
-    RecordingServices ui;
-    const auto result = runUnhide(kVef, vectorPath("pattern-25000.bin.vef"), dir.file("out"), "J", ui);
-    ASSERT_TRUE(result.headerRead);
-    EXPECT_FALSE(result.restored);
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDecompressionError});
+    // "J" has the check value of "Secret5": it passes the check and deciphers noise, which
+    // the first block shows before anything is written.
+    JobState state = vefState(vectorPath("pattern-25000.bin.vef"));
+    EXPECT_EQ(readHiddenHeader(state, "J"), HiddenHeaderOutcome::Damaged);
+    ASSERT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Done);
+    EXPECT_EQ(state.dataPath, "pattern-25000.bin");
 }
 
 TEST(HeaderReader, OffsetsOfSampleAndTextCarriers)
@@ -125,7 +124,7 @@ TEST(HeaderReader, RecordedNamesAreMadeSafe)
         EXPECT_EQ(safeRecordedName(recorded), expected) << recorded;
 }
 
-TEST(HeaderReader, ANameWithoutItsZeroByteIsCutAndTheFrameFailsLater)
+TEST(HeaderReader, ANameWithoutItsZeroByteIsCutAndTheFrameFailsAtItsFirstBlock)
 {
     TempDir dir;
     const std::string path = dir.file("long.vef");
@@ -133,21 +132,22 @@ TEST(HeaderReader, ANameWithoutItsZeroByteIsCutAndTheFrameFailsLater)
     frame.name(std::string(300, 'n'), false).size(5).block({1, 2, 3, 4, 5});
     writeFile(path, frame.bytes());
     JobState state = vefState(path);
-    ASSERT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Done);
-    EXPECT_EQ(state.dataPath, std::string(255, 'n'));
-    state.dataPath = dir.file("out");
-    RecordingServices ui;
-    EXPECT_FALSE(decryptFromFile(state, ui));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    // The name is cut at the longest a file system allows; what follows it is read as the
+    // size and the first block, which then does not decompress.
+    EXPECT_EQ(readHiddenHeader(state, "Secret5"), HiddenHeaderOutcome::Damaged);
 }
 
-// Damaged ".vef" files: each must end the job with its message, never a crash.
+// Damaged ".vef" files: each must end the job with its messages, never a crash. A first
+// block that does not decompress is found by the header reader, before any file exists.
 struct DamagedCase {
     const char* name;
     std::vector<std::uint8_t> file;
     bool headerReads;
-    int message; // shown by the job; 0 when the header already fails
+    std::vector<int> messages; // shown by the job; none when the header already fails
 };
+
+// Damage behind the first block: the blocks before it are kept under a name of their own.
+const std::vector<int> kDamagedLater{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete};
 
 void PrintTo(const DamagedCase& c, std::ostream* os)
 {
@@ -164,46 +164,46 @@ std::vector<DamagedCase> damagedCases()
         FrameBuilder f("pw123");
         f.name("a").size(12000).block(firstChunk);
         auto truncated = f.bytes();
-        cases.push_back({"EndsAfterFirstBlock", truncated, true, msg::kHiddenDataDamaged});
+        cases.push_back({"EndsAfterFirstBlock", truncated, true, kDamagedLater});
         truncated.resize(truncated.size() - 3);
-        cases.push_back({"EndsInsideABlock", truncated, true, msg::kHiddenDataDamaged});
+        cases.push_back({"EndsInsideTheFirstBlock", truncated, false, {}});
     }
     {
         FrameBuilder f("pw123");
         f.name("a").size(5).rawBlock(10501, std::vector<std::uint8_t>(10500, 1), 10500);
-        cases.push_back({"BlockLengthAboveTheBuffer", f.bytes(), true, msg::kDecompressionError});
+        cases.push_back({"BlockLengthAboveTheBuffer", f.bytes(), false, {}});
     }
     {
         FrameBuilder f("pw123");
         f.name("a").size(5).rawBlock(65535, {}, 0);
-        cases.push_back({"BlockLength65535", f.bytes(), true, msg::kDecompressionError});
+        cases.push_back({"BlockLength65535", f.bytes(), false, {}});
     }
     {
         FrameBuilder f("pw123");
         f.name("a").size(5).rawBlock(0, {}, 0);
-        cases.push_back({"BlockLengthZero", f.bytes(), true, msg::kDecompressionError});
+        cases.push_back({"BlockLengthZero", f.bytes(), false, {}});
     }
     {
         FrameBuilder f("pw123");
         f.name("a").size(3).block({1, 2, 3, 4, 5});
-        cases.push_back({"MoreDataThanRecorded", f.bytes(), true, msg::kHiddenDataDamaged});
+        cases.push_back({"MoreDataThanRecorded", f.bytes(), false, {}});
     }
     {
         FrameBuilder f("pw123");
         f.name("a").size(0xFFFFFFFFu).block({1, 2, 3});
-        cases.push_back({"SizeFourGigabytesEndsEarly", f.bytes(), true, msg::kHiddenDataDamaged});
+        cases.push_back({"SizeFourGigabytesEndsEarly", f.bytes(), false, {}});
     }
     {
         FrameBuilder f("pw123");
         f.name("a").size(12000).block(firstChunk).block(secondChunk);
         auto bytes = f.bytes();
         bytes[bytes.size() - 5] ^= 0x55; // inside the second block's data
-        cases.push_back({"CorruptSecondBlock", bytes, true, msg::kDecompressionError});
+        cases.push_back({"CorruptSecondBlock", bytes, true, kDamagedLater});
     }
     {
         FrameBuilder f("pw123");
         f.name("abc");
-        cases.push_back({"EndsInsideTheSize", f.bytes(), false, 0});
+        cases.push_back({"EndsInsideTheSize", f.bytes(), false, {}});
     }
     return cases;
 }
@@ -226,7 +226,8 @@ TEST_P(DamagedVef, FailsWithItsMessage)
     state.dataPath = dir.file("restored");
     RecordingServices ui;
     EXPECT_FALSE(decryptFromFile(state, ui));
-    EXPECT_EQ(ui.ids(), std::vector<int>{c.message});
+    EXPECT_EQ(ui.ids(), c.messages);
+    EXPECT_FALSE(std::filesystem::exists(state.dataPath)) << "nothing under the restore's name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedVef, ::testing::ValuesIn(damagedCases()),
@@ -247,8 +248,10 @@ TEST(UnhideJobs, FailingThirdBlockKeepsTheFirstTwo)
     state.dataPath = dir.file("restored");
     RecordingServices ui;
     EXPECT_FALSE(decryptFromFile(state, ui));
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDecompressionError});
-    EXPECT_EQ(readFile(state.dataPath), std::vector<std::uint8_t>(data.begin(), data.begin() + 20000));
+    EXPECT_EQ(ui.ids(), (std::vector<int>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
+    EXPECT_FALSE(std::filesystem::exists(state.dataPath));
+    EXPECT_EQ(state.incompletePath, state.dataPath + ".incomplete");
+    EXPECT_EQ(readFile(state.incompletePath), std::vector<std::uint8_t>(data.begin(), data.begin() + 20000));
 }
 
 TEST(UnhideJobs, UnopenableSourceOrTargetIsReported)
@@ -261,7 +264,7 @@ TEST(UnhideJobs, UnopenableSourceOrTargetIsReported)
     state.dataPath = dir.file("missing-folder/a.txt");
     RecordingServices ui;
     EXPECT_FALSE(decryptFromFile(state, ui));
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kRestoreOpenFailed});
+    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCreateFailed});
 
     state.carrierPath = dir.file("gone.vef");
     state.dataPath = dir.file("a.txt");
@@ -309,26 +312,26 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines)
     writeFile(path, text);
 }
 
-int unhideText(const TempDir& dir, bool& restored)
+// The messages of an unhide from letter.txt into "out".
+std::vector<int> unhideText(const TempDir& dir, UnhideResult& result)
 {
     RecordingServices ui;
-    const auto result = runUnhide({CarrierKind::Text, 0, 0}, dir.file("letter.txt"), dir.file("out"), "", ui);
-    EXPECT_TRUE(result.headerRead);
-    restored = result.restored;
-    return ui.messages.size() == 1 ? ui.messages[0].id : -1;
+    result = runUnhide({CarrierKind::Text, 0, 0}, dir.file("letter.txt"), dir.file("out"), "", ui);
+    return ui.ids();
 }
 
-TEST(TextCarrierReader, StrippedTrailingWhitespaceFailsWithAMessage)
+TEST(TextCarrierReader, StrippedTrailingWhitespaceIsRefusedBeforeAnythingIsWritten)
 {
     TempDir dir;
     auto lines = hideInText(dir, mixedData(3000), 4000);
     for (std::size_t k = 20; k < lines.size(); ++k)
         lines[k] = "a line";
     writeLines(dir.file("letter.txt"), lines);
-    bool restored = true;
-    const int message = unhideText(dir, restored);
-    EXPECT_FALSE(restored);
-    EXPECT_TRUE(message == msg::kCompressionError || message == msg::kHiddenDataDamaged) << message;
+    // The first block lies in the stripped lines: refused before anything is written.
+    UnhideResult result;
+    EXPECT_EQ(unhideText(dir, result), std::vector<int>{});
+    EXPECT_FALSE(result.headerRead);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
 }
 
 TEST(TextCarrierReader, AMissingEmptyLastBlockIsDamage)
@@ -341,15 +344,17 @@ TEST(TextCarrierReader, AMissingEmptyLastBlockIsDamage)
     while (frameLines < lines.size() && lines[frameLines].size() >= 8 &&
            lines[frameLines].find_first_not_of("\t ", lines[frameLines].size() - 8) == std::string::npos)
         ++frameLines;
-    bool restored = false;
-    ASSERT_EQ(unhideText(dir, restored), -1);
-    ASSERT_TRUE(restored);
+    UnhideResult result;
+    ASSERT_EQ(unhideText(dir, result), std::vector<int>{});
+    ASSERT_TRUE(result.restored);
+    std::filesystem::remove(dir.file("out"));
 
     lines.resize(frameLines - 10); // the empty block's 2 + 8 lines are gone
     writeLines(dir.file("letter.txt"), lines);
-    EXPECT_EQ(unhideText(dir, restored), msg::kHiddenDataDamaged);
-    EXPECT_FALSE(restored);
-    EXPECT_EQ(readFile(dir.file("out")), data); // everything before the damage is kept
+    EXPECT_EQ(unhideText(dir, result), (std::vector<int>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
+    EXPECT_FALSE(result.restored);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+    EXPECT_EQ(readFile(dir.file("out.incomplete")), data); // everything before the damage is kept
 }
 
 TEST(TextCarrierReader, LinesShorterThanEightCharactersReadAsZeroBits)

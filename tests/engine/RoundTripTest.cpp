@@ -1,8 +1,10 @@
 // Proves that every carrier kind gives back exactly what was hidden in it, at the sizes
-// around the chunk boundaries, with and without a password, and that hiding changes
-// nothing in a carrier but the lowest bit of each sample's first byte.
+// around the chunk boundaries, with and without a password, that hiding changes nothing
+// in a carrier but the lowest bit of each sample's first byte, and that the byte count a
+// job reports beside its percentage counts what the percentage counts.
 #include "Capacity.h"
 #include "EngineHarness.h"
+#include "Progress.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,20 @@ std::vector<std::string> linesOf(const std::vector<std::uint8_t>& bytes)
     return lines;
 }
 
+// Every percentage a job reported is the share of the bytes it reported beside it in the
+// bytes it reported at the end: a progress line's byte column and its bar agree.
+void expectProgressAgrees(const RecordingServices& ui, const char* job)
+{
+    ASSERT_FALSE(ui.progress.empty()) << job;
+    ASSERT_EQ(ui.progress.size(), ui.progressBytes.size());
+    const std::uint64_t total = ui.progressBytes.back();
+    EXPECT_GT(total, 0u) << job;
+    EXPECT_EQ(ui.progress.back(), 100) << job;
+    for (std::size_t k = 0; k < ui.progress.size(); ++k)
+        ASSERT_EQ(ui.progress[k], percentOf(ui.progressBytes[k], total))
+            << job << " report " << k << " of " << ui.progress.size();
+}
+
 using RoundTripCase = std::tuple<KindCase, std::size_t, bool>;
 
 // Every kind at every size, with and without a password; a ".vef" is written only with one.
@@ -110,6 +126,9 @@ TEST_P(RoundTrip, RestoresTheDataAndTouchesOnlyTheLowestBits)
 
     ASSERT_EQ(runHide(kind.carrier, carrierPath, dataPath, password, ui), JobResult::Done) << ::testing::PrintToString(ui.ids());
     ASSERT_TRUE(ui.messages.empty());
+    expectProgressAgrees(ui, "hide");
+    ui.progress.clear();
+    ui.progressBytes.clear();
     const auto after = readFile(carrierPath);
 
     if (kind.carrier.kind == CarrierKind::Text) {
@@ -147,7 +166,7 @@ TEST_P(RoundTrip, RestoresTheDataAndTouchesOnlyTheLowestBits)
     EXPECT_EQ(result.recordedSize, static_cast<std::int64_t>(size));
     ASSERT_TRUE(result.restored) << ::testing::PrintToString(ui.ids());
     EXPECT_EQ(readFile(out), data);
-    EXPECT_EQ(ui.progress.back(), 100);
+    expectProgressAgrees(ui, "unhide");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, RoundTrip,

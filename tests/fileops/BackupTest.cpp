@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +65,19 @@ TEST_F(Backup, IsMadeBesideTheCarrierWhateverTheCurrentFolder)
     EXPECT_TRUE(fs::is_empty(elsewhere.path()));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(filesInFolder(), 2u);
+}
+
+TEST_F(Backup, KeepsTheCarriersDateAndTime)
+{
+    // A date long past, to the nanosecond: a copy dated now would not match it.
+    const timespec times[2] = {{1000000000, 123456789}, {1100000000, 987654321}};
+    ASSERT_EQ(utimensat(AT_FDCWD, carrier.c_str(), times, 0), 0);
+    ASSERT_EQ(backupCarrier(state, ui), BackupResult::Created);
+    struct stat st {};
+    ASSERT_EQ(stat(backup.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
+    EXPECT_EQ(st.st_atim.tv_sec, times[0].tv_sec);
 }
 
 TEST_F(Backup, NotAskedForDoesNothing)

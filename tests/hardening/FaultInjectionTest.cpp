@@ -155,7 +155,7 @@ const FullDisk kFullDisks[] = {
      {"unhide", "--wipe", "../data.vef", "-o", "out"},
      4096,
      {msg::kWriteFailed},
-     {"run/out"}},
+     {"run/out.incomplete"}},
 };
 
 class FullDiskRun : public ::testing::TestWithParam<FullDisk> {};
@@ -396,7 +396,7 @@ const Change kChanges[] = {
     {"VefCutBeforeRestoring",
      {"unhide", "--wipe", "../data.vef", "-o", "out"},
      [](Workspace& w) { fs::resize_file(w.at("data.vef"), 30); },
-     {msg::kHiddenDataDamaged},
+     {msg::kDamagedOrWrongPassword},
      {"data.vef"}},
 };
 

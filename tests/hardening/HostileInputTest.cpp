@@ -62,11 +62,11 @@ const char* sourceName(Source s)
     return s == Source::Vef ? "Vef" : s == Source::Text ? "Text" : "Sample";
 }
 
-// The message a damaged block gives: the ".vef" reader says "Decompression error", the
-// carrier readers "Error (compression)".
-int blockMessage(Source s)
+// The message a damaged block gives, from every reader alike: a damaged first block is
+// found before anything is created, one further on by the job.
+int blockMessage(Source)
 {
-    return s == Source::Vef ? msg::kDecompressionError : msg::kCompressionError;
+    return msg::kDamagedOrWrongPassword;
 }
 
 // The message when the first block is already damaged: a format-1.1 ".vef" says so, but in a
@@ -90,13 +90,17 @@ std::vector<Hostile> hostileCases()
                          Source::Vef,
                          cut,
                          1,
-                         {n < 24 ? msg::kNotAVefFile : msg::kHiddenDataDamaged}});
+                         {n < 24 ? msg::kNotAVefFile : msg::kDamagedOrWrongPassword}});
     }
 
     for (const Source s : {Source::Vef, Source::Text, Source::Sample}) {
         const std::string kind = sourceName(s);
         const int damaged = blockMessage(s);
         const int damagedFirst = firstBlockMessage(s);
+        // Refused while the head is read: a carrier whose first block fails is looked at as
+        // the stronger format next, where nothing opens either, so it gets the one message of
+        // a wrong password; a ".vef" says its version, and its damage is named.
+        const int refusedAtTheHead = s == Source::Vef ? msg::kDamagedOrWrongPassword : msg::kWrongPassword;
         cases.push_back({kind + "BlockLength0",
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(4).rawBlock(0, {}, 0).bytes()),
@@ -125,18 +129,18 @@ std::vector<Hostile> hostileCases()
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(0).block(bytesOf("abc")).bytes()),
                          1,
-                         {msg::kHiddenDataDamaged}});
+                         {refusedAtTheHead}});
         cases.push_back({kind + "SizeFourGigabytesLessOne",
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(0xFFFFFFFFu).block(bytesOf("abc")).bytes()),
                          1,
-                         {msg::kHiddenDataDamaged, damaged}}); // a carrier goes on into its filler
+                         {refusedAtTheHead, damaged}}); // a carrier goes on into its filler
         cases.push_back(
             {kind + "NameOf300BytesWithoutItsZero",
              s,
              carrierOf(s, frameFor(s).name(std::string(300, 'n'), false).size(3).block(bytesOf("abc")).bytes()),
              1,
-             {s == Source::Vef ? std::vector<int>{damaged, msg::kHiddenDataDamaged} : std::vector<int>{damagedFirst}}});
+             {damaged, refusedAtTheHead}});
     }
 
     // A size of 0 with an empty block is an empty file, restored as such.
@@ -217,7 +221,7 @@ std::vector<Hostile> hostileCases()
                      Source::Sample,
                      lfOnly,
                      1,
-                     {msg::kWrongPassword, msg::kHiddenDataDamaged, msg::kCompressionError}});
+                     {msg::kWrongPassword, msg::kDamagedOrWrongPassword}});
     return cases;
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace velmoran;
 using namespace velmoran::test;
 
@@ -51,7 +53,7 @@ int unhide(JobState& state, const std::string& out)
     case HiddenHeaderOutcome::Done:
         break;
     case HiddenHeaderOutcome::Damaged:
-        return msg::kHiddenDataDamaged;
+        return msg::kDamagedOrWrongPassword;
     case HiddenHeaderOutcome::WrongPassword:
         return msg::kWrongPassword;
     default:
@@ -66,9 +68,16 @@ int unhide(JobState& state, const std::string& out)
         done = unhideFromTextCarrier(state, ui);
     else
         done = unhideFromBinaryCarrier(state, ui);
+    // What a failed restore kept goes, so that the next cut starts clean.
+    const bool keptWhatItSaid = state.incompletePath.empty() || std::filesystem::remove(state.incompletePath);
     if (done)
         return ui.messages.empty() ? 0 : -2;
-    return ui.messages.size() == 1 ? ui.messages[0].id : -3;
+    // A failure says why; when something was restored, it then says where that is kept.
+    const std::size_t expected = state.incompletePath.empty() ? 1 : 2;
+    if (!keptWhatItSaid || ui.messages.size() != expected ||
+        (expected == 2 && ui.messages[1].id != msg::kRestoreKeptIncomplete))
+        return -3;
+    return ui.messages[0].id;
 }
 
 JobState stateFor(CarrierKind kind, const std::string& path)
@@ -81,9 +90,9 @@ JobState stateFor(CarrierKind kind, const std::string& path)
     return state;
 }
 
-void expectRefused(int outcome, int blockMessage, const std::string& where)
+void expectRefused(int outcome, const std::string& where)
 {
-    EXPECT_TRUE(outcome == msg::kHiddenDataDamaged || outcome == blockMessage || outcome == msg::kNotAVefFile)
+    EXPECT_TRUE(outcome == msg::kDamagedOrWrongPassword || outcome == msg::kNotAVefFile)
         << where << ": outcome " << outcome;
 }
 
@@ -99,7 +108,7 @@ TEST(CutFrames, VefCutAtEveryByte)
         JobState state = stateFor(CarrierKind::EncryptedFile, dir.file("cut.vef"));
         writeFile(state.carrierPath, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
         const int outcome = unhide(state, dir.file("out"));
-        expectRefused(outcome, msg::kDecompressionError, "cut at " + std::to_string(n));
+        expectRefused(outcome, "cut at " + std::to_string(n));
         EXPECT_EQ(outcome == msg::kNotAVefFile, n < 24) << n;
     }
 }
@@ -118,7 +127,7 @@ TEST(CutFrames, TextCarrierCutAfterEveryLine)
         end = whole.find("\r\n", end) + 2;
         JobState state = stateFor(CarrierKind::Text, dir.file("cut.txt"));
         writeFile(state.carrierPath, whole.substr(0, end));
-        expectRefused(unhide(state, dir.file("out")), msg::kCompressionError, "after line " + std::to_string(line));
+        expectRefused(unhide(state, dir.file("out")), "after line " + std::to_string(line));
     }
 }
 
@@ -134,7 +143,7 @@ TEST(CutFrames, SampleCarrierCutAtEveryByte)
     for (std::size_t n = 0; n < whole.size(); ++n) {
         JobState state = stateFor(CarrierKind::Unsupported, dir.file("cut.dat"));
         writeFile(state.carrierPath, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
-        expectRefused(unhide(state, dir.file("out")), msg::kCompressionError, "cut at " + std::to_string(n));
+        expectRefused(unhide(state, dir.file("out")), "cut at " + std::to_string(n));
     }
 }
 

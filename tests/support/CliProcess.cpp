@@ -117,7 +117,9 @@ std::string cliPath()
 bool showsMessage(const std::string& text, int id)
 {
     std::string message = loadString(id);
-    message = message.substr(0, message.find('%'));
+    // Up to its first placeholder, and its first line: the command line leaves out the
+    // wizard's sentences that follow it.
+    message = message.substr(0, message.find_first_of("%\n"));
     return !message.empty() && text.find(message) != std::string::npos;
 }
 

@@ -57,7 +57,8 @@ CliResult runCli(const std::vector<std::string>& args, const CliOptions& options
 // The path of the velmoran-cli binary under test.
 std::string cliPath();
 
-// True when the message `id` of the string table (up to its first placeholder) is in `text`.
+// True when the message `id` of the string table (up to its first placeholder or line
+// break) is in `text`.
 bool showsMessage(const std::string& text, int id);
 
 } // namespace velmoran::test

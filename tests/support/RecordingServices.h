@@ -23,6 +23,7 @@ public:
     std::deque<Answer> answers;    // next answers to questions; an empty script answers No
     std::vector<int> progress;
     std::uint64_t lastBytesDone = 0;
+    std::vector<std::uint64_t> progressBytes; // beside each entry of progress
     int pumps = 0;
     int waitCursorDepth = 0;
     int pleaseWaitShown = 0;
@@ -64,6 +65,7 @@ public:
     void setProgress(int percent, std::uint64_t bytesDone) override
     {
         progress.push_back(percent);
+        progressBytes.push_back(bytesDone);
         lastBytesDone = bytesDone;
     }
     void pumpMessages() override { ++pumps; }

@@ -207,20 +207,22 @@ TEST_F(UnhideRunTest, FailedJobEndsOnFinishedWithoutWipeAndTheFinishPageSaysSo)
     ProgressLook duringMessage;
     modal().onMessage = [&](const ScriptedModal::Shown&) { duringMessage = look(); };
     runFromSummary();
-    ASSERT_EQ(messageIds(), std::vector<int>{msg::kDecompressionError});
+    ASSERT_EQ(messageIds(), (std::vector<int>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
     EXPECT_EQ(duringMessage, (ProgressLook{true, false, false, 0, false})) << "the job reports while it runs";
     EXPECT_TRUE(fs::exists(vef)) << "a failed restore never wipes its source";
     EXPECT_EQ(readFile(vef), bytes);
-    EXPECT_EQ(readFile(restored()), std::vector<std::uint8_t>(data.begin(), data.begin() + 20000))
+    // Nothing under the restore's name; the first two blocks under a name of their own.
+    EXPECT_FALSE(fs::exists(restored()));
+    const std::string kept = restored() + ".incomplete";
+    EXPECT_EQ(readFile(kept), std::vector<std::uint8_t>(data.begin(), data.begin() + 20000))
         << "the first two blocks stay";
     const int bar = static_cast<QProgressBar*>(progressControl("progressBar"))->value();
     EXPECT_GT(bar, 0);
     EXPECT_LT(bar, 100);
 
     const std::string message = control<QLabel>("messageLabel")->text().toStdString();
-    EXPECT_EQ(message, formatMessage(msg::kUnhideNotFinished, restored()));
+    EXPECT_EQ(message, formatMessage(msg::kUnhideNotFinished, kept));
     EXPECT_EQ(message.find("successfully"), std::string::npos);
-    EXPECT_NE(message.find(restored()), std::string::npos) << "names the incomplete file";
     EXPECT_FALSE(control<QPushButton>("viewButton")->isEnabled());
     EXPECT_FALSE(control<QLabel>("viewLabel")->isEnabled());
     EXPECT_TRUE(control<QPushButton>("exploreButton")->isEnabled());

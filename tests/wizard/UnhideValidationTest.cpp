@@ -212,7 +212,13 @@ TEST_F(UnhideTest, PasswordRefusalsThenTheRightOne)
     const struct {
         const char* password;
         int expected;
-    } refusals[] = {{"", 1062}, {"Violet ladder", 1064}, {"violet ladde", 1064}};
+    } refusals[] = {{"", 1062},
+                    {"Violet ladder", 1064},
+                    {"violet ladde", 1064},
+                    // The check value of the right password (35): only its first block,
+                    // which does not decompress, tells it apart; nothing opens in the
+                    // stronger format either, so it is a wrong password like any other.
+                    {"ai0", 1064}};
     for (const auto& r : refusals) {
         modal().messages.clear();
         type("passwordEdit", r.password);

@@ -237,13 +237,13 @@ TEST(UnhideSequence, DamagedSourceIsKept)
     JobState hide = test::rawHideState(f.carrier, f.data, "secret");
     RecordingServices ui;
     ASSERT_TRUE(runHideJob(hide, ui).jobDone);
-    // Flip the sample bits that carry the first block's compressed bytes.
+    // The password page read the header and the first block; then the sample bits that
+    // carry that block's compressed bytes are flipped, before the job reads them again.
+    JobState state = readyToUnhide(f.carrier, false, "secret", f.dir.file("restored.txt"));
     auto bytes = readFile(f.carrier);
     for (std::size_t k = 54 + 8 * 40; k < 54 + 8 * 400; ++k)
         bytes[k] ^= 1;
     test::writeFile(f.carrier, bytes);
-
-    JobState state = readyToUnhide(f.carrier, false, "secret", f.dir.file("restored.txt"));
     state.doWipe = true;
     RecordingServices ui2;
     const JobOutcome outcome = runUnhideJob(state, ui2);
@@ -252,6 +252,9 @@ TEST(UnhideSequence, DamagedSourceIsKept)
     EXPECT_FALSE(journalHas(ui2, "wipe running"));
     EXPECT_EQ(ui2.journal.back(), "finished");
     EXPECT_EQ(readFile(f.carrier), bytes);
+    EXPECT_EQ(ui2.ids(), std::vector<int>{msg::kDamagedOrWrongPassword});
+    EXPECT_FALSE(fs::exists(f.dir.file("restored.txt"))) << "nothing was restored, so nothing is kept";
+    EXPECT_EQ(state.incompletePath, "");
 }
 
 TEST(UnhideSequence, RestoringOverTheSourceIsRefused)
