@@ -7,6 +7,7 @@
 #include "Messages.h"
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace velmoran::cli {
@@ -62,6 +63,14 @@ void TerminalServices::showMessage(int, const std::string& text, MessageStyle)
 {
     lastMessage_ = commandLineWording(text);
     say(lastMessage_);
+}
+
+void TerminalServices::showFileMessage(int id, const std::string& text, MessageStyle style, FileAction action,
+                                       const std::string& path, int error)
+{
+    showMessage(id, text, style);
+    const int detail = action == FileAction::Open ? msg::kCliCannotOpen : msg::kCliCannotCreate;
+    say(formatMessage(detail, path, std::strerror(error)));
 }
 
 Answer TerminalServices::ask(int id, const std::string& text, bool withCancel)

@@ -39,6 +39,8 @@ public:
     const std::string& lastMessage() const { return lastMessage_; }
 
     void showMessage(int id, const std::string& text, MessageStyle style) override;
+    void showFileMessage(int id, const std::string& text, MessageStyle style, FileAction action,
+                         const std::string& path, int error) override;
     bool askYesNo(int id, const std::string& text, MessageStyle style) override;
     Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override;
     void setProgress(int percent, std::uint64_t bytesDone) override;

@@ -24,4 +24,11 @@ inline void showMessage(Services& ui, int id, MessageStyle style = kJobMessage)
     ui.showMessage(id, loadString(id), style);
 }
 
+// Shows entry `id` about the file at `path` that could not be opened or created for the
+// reason `error` (errno right after the failed call).
+inline void showFileMessage(Services& ui, int id, FileAction action, const std::string& path, int error)
+{
+    ui.showFileMessage(id, loadString(id), kJobMessage, action, path, error);
+}
+
 } // namespace velmoran

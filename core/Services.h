@@ -28,6 +28,9 @@ enum class Answer { Yes, No, Cancel };
 // or the unhide side's (job and wipe lines).
 enum class JobSide { Hide, Unhide };
 
+// What a job could not do to a file it names in a message.
+enum class FileAction { Open, Create };
+
 // The lines of a progress page, top to bottom. The unhide page has no backup line.
 enum class JobStep { Backup, Job, Wipe };
 
@@ -51,6 +54,15 @@ public:
     virtual void showMessage(int id, const std::string& text, MessageStyle style) = 0;
     virtual bool askYesNo(int id, const std::string& text, MessageStyle style) = 0;
     virtual Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) = 0;
+    // A message about a file that a job could not open or create, with the file and the
+    // system's reason (an errno value) beside it: the wizard shows the message as it is;
+    // the command-line tool adds the file and the reason, as a command-line tool does.
+    virtual void showFileMessage(int id, const std::string& text, MessageStyle style, FileAction action,
+                                 const std::string& path, int error)
+    {
+        static_cast<void>(action), static_cast<void>(path), static_cast<void>(error);
+        showMessage(id, text, style);
+    }
 
     // A job's progress: percent 0..100, and the bytes it has gone through so far (for a
     // rate): the bytes the percentage is a share of, so that the two always agree.

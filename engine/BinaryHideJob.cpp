@@ -14,6 +14,7 @@
 #include "SampleRunStream.h"
 #include "SampleWidths.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -199,7 +200,7 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
     if (!openDataFile(dataPath, request.dataSize, msg::kDataOpenFailed, ui, data))
         return JobResult::Failed;
     if (!File::openForReading(targetPath).isOpen()) {
-        showMessage(ui, msg::kCarrierReadOpenFailed);
+        showFileMessage(ui, msg::kCarrierReadOpenFailed, FileAction::Open, targetPath, errno);
         return JobResult::Failed;
     }
     File carrier = File::openForReadWrite(targetPath);
@@ -228,7 +229,7 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
     // it was. Only the sample runs of the copy differ from the carrier.
     ReplacementFile temp;
     if (!temp.create(targetPath)) {
-        showMessage(ui, msg::kTempFileOpenFailed);
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
         return JobResult::Failed;
     }
     if (!roomFor(temp.file(), carrierStatus.st_size)) {

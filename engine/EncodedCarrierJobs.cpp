@@ -11,6 +11,7 @@
 #include "ReplacementFile.h"
 #include "UnhideJobs.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,13 +179,13 @@ JobResult hideInEncodedCarrier(const HideRequest& request, CipherState& cipher, 
     File carrier = File::openForReading(targetPath);
     struct stat carrierStatus {};
     if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
-        showMessage(ui, msg::kCarrierReadOpenFailed);
+        showFileMessage(ui, msg::kCarrierReadOpenFailed, FileAction::Open, targetPath, errno);
         return JobResult::Failed;
     }
     ReplacementFile temp;
     Stream out = temp.create(targetPath) ? streamOver(temp.file()) : nullptr;
     if (!out) {
-        showMessage(ui, msg::kTempFileOpenFailed);
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
         return JobResult::Failed;
     }
     auto rewriter = newSampleRewriter(request.carrierKind);

@@ -7,6 +7,8 @@
 #include "Progress.h"
 #include "ReplacementFile.h"
 
+#include <cerrno>
+
 namespace velmoran {
 namespace {
 
@@ -53,7 +55,7 @@ JobResult encryptToFile(const HideRequest& request, CipherState& cipher, Service
     // leaves a half-written file, nor costs an older file of that name.
     ReplacementFile out;
     if (!out.create(targetPath)) {
-        showMessage(ui, msg::kVefCreateFailed);
+        showFileMessage(ui, msg::kVefCreateFailed, FileAction::Create, targetPath, errno);
         return JobResult::Failed;
     }
 

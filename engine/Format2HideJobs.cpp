@@ -13,6 +13,7 @@
 #include "FileSystem.h"
 #include "ReplacementFile.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ bool openData(const std::string& path, std::int64_t expected, int openFailedMess
 {
     out = File::openForReading(path);
     if (!out.isOpen()) {
-        showMessage(ui, openFailedMessage);
+        showFileMessage(ui, openFailedMessage, FileAction::Open, path, errno);
         return false;
     }
     if (out.size() != expected) {
@@ -128,7 +129,7 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
         showMessage(ui, msg::kDataFileChanged);
         return false;
     case CompressedSpool::Fill::SpoolFailed:
-        showMessage(ui, msg::kTempFileOpenFailed);
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, folderOf(carrierPath), errno);
         return false;
     }
     return false;
@@ -140,11 +141,11 @@ bool openForReplacement(const std::string& targetPath, int openFailedMessage, Se
     carrier = File::openForReading(targetPath);
     struct stat carrierStatus {};
     if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
-        showMessage(ui, openFailedMessage);
+        showFileMessage(ui, openFailedMessage, FileAction::Open, targetPath, errno);
         return false;
     }
     if (!temp.create(targetPath)) {
-        showMessage(ui, msg::kTempFileOpenFailed);
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
         return false;
     }
     temp.setMode(carrierStatus.st_mode);
@@ -174,7 +175,7 @@ int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::st
         return 0;
     ReplacementFile out;
     if (!out.create(targetPath)) {
-        showMessage(ui, msg::kVefCreateFailed);
+        showFileMessage(ui, msg::kVefCreateFailed, FileAction::Create, targetPath, errno);
         return 0;
     }
     FrameKeys keys;
@@ -285,7 +286,7 @@ int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std:
     for (std::uint64_t k = 0; k < bodyLength && placed; ++k) {
         std::uint8_t byte = 0;
         if (!body.next(byte)) {
-            showMessage(ui, msg::kTempFileOpenFailed);
+            showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
             return 0;
         }
         // A record is done: a good moment to keep the window alive.

@@ -12,6 +12,7 @@
 #include "TextLines.h"
 
 
+#include <cerrno>
 #include <cstring>
 
 namespace velmoran::format2 {
@@ -75,7 +76,7 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
 
     File data = File::openForReading(dataPath);
     if (!data.isOpen()) {
-        showMessage(ui, msg::kHideDataOpenFailed);
+        showFileMessage(ui, msg::kHideDataOpenFailed, FileAction::Open, dataPath, errno);
         return 0;
     }
     const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
@@ -120,7 +121,7 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
         ui.pumpMessages();
         const std::int64_t length = spool.next(plain.data(), last);
         if (length < 0) {
-            showMessage(ui, msg::kTempFileOpenFailed);
+            showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
             return 0;
         }
         sealer.sealRecord(plain.data(), static_cast<std::size_t>(length), last, sealed.data());

@@ -12,6 +12,7 @@
 #include "ReplacementFile.h"
 #include "TextLines.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <cstring>
@@ -257,7 +258,7 @@ bool restore(JobState& state, Services& ui, const SampleUnits* layout)
     WaitCursor wait(ui);
     ReplacementFile out;
     if (!out.create(state.dataPath)) {
-        showMessage(ui, msg::kRestoreOpenFailed);
+        showFileMessage(ui, msg::kRestoreOpenFailed, FileAction::Create, state.dataPath, errno);
         return false;
     }
     if (!restoreInto(state, ui, layout, out.file()))
@@ -268,7 +269,7 @@ bool restore(JobState& state, Services& ui, const SampleUnits* layout)
         return false;
     }
     if (!out.commit()) {
-        showMessage(ui, msg::kRestoreOpenFailed);
+        showFileMessage(ui, msg::kRestoreOpenFailed, FileAction::Create, state.dataPath, errno);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "MessageIds.h"
 
+#include <cerrno>
 #include <algorithm>
 #include <vector>
 
@@ -18,7 +19,7 @@ bool openDataFile(const std::string& path, std::int64_t expectedSize, int openFa
     out.file = File::openForReading(path);
     const std::int64_t length = out.file.isOpen() ? out.file.size() : -1;
     if (length < 0) {
-        showMessage(ui, openFailedMessage);
+        showFileMessage(ui, openFailedMessage, FileAction::Open, path, errno);
         return false;
     }
     if (static_cast<std::uint64_t>(length) > kMaxDataFileSize) {

@@ -9,6 +9,7 @@
 #include "ReplacementFile.h"
 #include "TextLines.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace velmoran {
@@ -129,12 +130,12 @@ JobResult hideInTextCarrier(const HideRequest& request, CipherState& cipher, Ser
     File carrier = File::openForReading(targetPath);
     struct stat carrierStatus {};
     if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
-        showMessage(ui, msg::kCarrierOpenFailed);
+        showFileMessage(ui, msg::kCarrierOpenFailed, FileAction::Open, targetPath, errno);
         return JobResult::Failed;
     }
     ReplacementFile temp;
     if (!temp.create(targetPath)) {
-        showMessage(ui, msg::kTempFileOpenFailed);
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
         return JobResult::Failed;
     }
 

@@ -12,6 +12,8 @@
 #include "SampleWidths.h"
 #include "TextLines.h"
 
+#include <cerrno>
+
 namespace velmoran {
 namespace {
 
@@ -21,7 +23,7 @@ bool openSource(const JobState& state, Services& ui, int failedMessage, File& so
     source = File::openForReading(state.carrierPath);
     if (source.isOpen())
         return true;
-    showMessage(ui, failedMessage);
+    showFileMessage(ui, failedMessage, FileAction::Open, state.carrierPath, errno);
     return false;
 }
 

@@ -72,6 +72,13 @@ TEST(CliWording, FileErrorsNameTheFileAndTheReason)
     EXPECT_NE(restore.err.find("cannot create nowhere/out.doc: No such file or directory"), std::string::npos)
         << restore.err;
     EXPECT_EQ(restore.err.find("'Browse'"), std::string::npos) << restore.err;
+
+    // A file the job itself cannot create, after the checks: the message names it and says why.
+    const CliResult encrypt =
+        f.run({"encrypt", "secret.doc", "-o", "nowhere/secret.vef", "--password-file", "password"});
+    EXPECT_EQ(encrypt.exitStatus, 1) << encrypt.err;
+    EXPECT_NE(encrypt.err.find("cannot create nowhere/secret.vef: No such file or directory"), std::string::npos)
+        << encrypt.err;
 }
 
 TEST(CliWording, QuestionsAskedWithoutAWizard)
