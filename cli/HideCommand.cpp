@@ -4,6 +4,7 @@
 #include "Detectability.h"
 #include "FileChecks.h"
 #include "HideCarrier.h"
+#include "Interrupt.h"
 #include "JobSequences.h"
 #include "MessageIds.h"
 #include "Messages.h"
@@ -115,7 +116,13 @@ int HideCommand::run(JobState& state, TerminalServices& ui)
 // geometry of an unsupported carrier and the capacity check.
 int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
 {
-    if (!identifyHideCarrier(state, ui, BackupFailure::Stop)) {
+    bool identified = false;
+    {
+        // A conversion rewrites the picture before the job: it is never cut off half-way.
+        const DeferredInterrupts whole;
+        identified = identifyHideCarrier(state, ui, BackupFailure::Stop);
+    }
+    if (!identified) {
         // A 4-bit picture answered with --no-convert: identification leaves that unsaid.
         if (noConvert_ && state.carrierKind == CarrierKind::Bitmap && state.carrierBits == 4)
             showMessage(ui, msg::kCli4BitNotConverted);

@@ -18,6 +18,15 @@ extern "C" void noteSignal(int signal)
     g_signal = signal;
 }
 
+sigset_t interruptSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
 } // namespace
 
 void armInterrupts()
@@ -40,6 +49,28 @@ void disarmInterrupts()
     for (int k = 0; k < 2; ++k)
         sigaction(kSignals[k], &g_previous[k], nullptr);
     g_armed = false;
+}
+
+DeferredInterrupts::DeferredInterrupts()
+{
+    const sigset_t held = interruptSignals();
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+DeferredInterrupts::~DeferredInterrupts()
+{
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+AnswerableInterrupts::AnswerableInterrupts()
+{
+    const sigset_t let = interruptSignals();
+    sigprocmask(SIG_UNBLOCK, &let, &previous_);
+}
+
+AnswerableInterrupts::~AnswerableInterrupts()
+{
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 int interruptSignal()

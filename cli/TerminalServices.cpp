@@ -49,6 +49,7 @@ bool TerminalServices::promptLine(const std::string& prompt, std::string& line)
 {
     std::fprintf(stderr, "%s ", prompt.c_str());
     std::fflush(stderr);
+    const AnswerableInterrupts waiting;
     return readLine(STDIN_FILENO, line, kAnswerLimit) == LineRead::Done;
 }
 
@@ -56,6 +57,7 @@ bool TerminalServices::promptHidden(const std::string& prompt, std::string& line
 {
     std::fprintf(stderr, "%s ", prompt.c_str());
     std::fflush(stderr);
+    const AnswerableInterrupts waiting;
     return readHiddenLine(line, kAnswerLimit) == LineRead::Done;
 }
 

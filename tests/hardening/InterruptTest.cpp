@@ -106,4 +106,44 @@ TEST_P(InterruptedJob, RemovesItsTemporaryFileAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Jobs, InterruptedJob, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Ctrl-C while a picture is converted before the job: the conversion finishes its new picture
+// and renames it into place, then the signal ends the tool. No temporary file stays, and the
+// picture is the user's own or the whole converted one, never a mixture.
+TEST(InterruptedConversion, LeavesThePictureWholeAndNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string work = dir.file("work");
+    fs::create_directories(work);
+    writeFile(dir.file("pw"), kPassword + "\n");
+    const Bytes data = mixedData(300'000, 9);
+    writeFile(work + "/data.bin", data);
+    LyingBmp spec;
+    spec.width = 3000;
+    spec.height = 3000;
+    spec.bits = 8;
+    spec.pixelBytes = 3000u * 3000;
+    const Bytes picture = lyingBmp(spec);
+    writeFile(work + "/photo.bmp", picture);
+
+    CliOptions options;
+    options.cwd = work;
+    CliProcess run({"hide", "--convert", "--wipe", "data.bin", "photo.bmp", "--quiet", "--password-file",
+                    dir.file("pw")},
+                   options);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!hasTemporaryFile(work) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_TRUE(hasTemporaryFile(work)) << "the conversion never began";
+    run.kill(SIGINT);
+    const CliResult r = run.wait();
+
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_TRUE(r.signal == SIGINT || r.exitStatus == 130) << r.signal << " " << r.exitStatus << r.err;
+    EXPECT_FALSE(hasTemporaryFile(work));
+    const Bytes now = readFile(work + "/photo.bmp");
+    const bool whole24Bit = now.size() == 54 + 3000u * 3000 * 3 && now[28] == 24;
+    EXPECT_TRUE(now == picture || whole24Bit) << now.size() << " bytes";
+    EXPECT_EQ(readFile(work + "/data.bin"), data) << "interrupted before the job ended: nothing is wiped";
+}
+
 } // namespace
