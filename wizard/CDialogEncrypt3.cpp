@@ -63,12 +63,12 @@ void CDialogEncrypt3::browse()
     updateData(false);
 }
 
-int CDialogEncrypt3::onWizardBack()
+PageMove CDialogEncrypt3::onWizardBack()
 {
-    return CDialogHide2::kTemplate;
+    return PageMove::to(CDialogHide2::kTemplate);
 }
 
-int CDialogEncrypt3::onWizardNext()
+PageMove CDialogEncrypt3::onWizardNext()
 {
     updateData(true);
     if (name_.isEmpty())
@@ -86,7 +86,7 @@ int CDialogEncrypt3::onWizardNext()
         return pageMessage(problem);
     if (fileExists(path) &&
         !ui().askYesNo(msg::kAskOverwriteFile, loadString(msg::kAskOverwriteFile), kOverwriteQuestion))
-        return -1;
+        return PageMove::stay();
 
     JobState& s = state();
     replaceWiping(s.carrierPath, path);
@@ -95,7 +95,7 @@ int CDialogEncrypt3::onWizardNext()
         PleaseWait box(ui(), loadString(msg::kCompressingData));
         measureCompressedSize(s, ui());
     }
-    return CDialogHide5::kTemplate;
+    return PageMove::to(CDialogHide5::kTemplate);
 }
 
 void CDialogEncrypt3::clearSecrets()

@@ -25,8 +25,8 @@ public:
     void onRouteStart(JobSide side) override;
 
     bool onSetActive() override;
-    int onWizardNext() override;
-    int onWizardBack() override;
+    PageMove onWizardNext() override;
+    PageMove onWizardBack() override;
     void updateData(bool save) override;
     void clearSecrets() override;
 

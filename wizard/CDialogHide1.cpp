@@ -70,7 +70,7 @@ void CDialogHide1::browse()
         form_->dataFileEdit->setText(chosen);
 }
 
-int CDialogHide1::onWizardNext()
+PageMove CDialogHide1::onWizardNext()
 {
     updateData(true);
     // The choices are stored before any check, so a refused Next still records them.
@@ -87,14 +87,14 @@ int CDialogHide1::onWizardNext()
     s.originalSize = size;
     if (problem == msg::kDataFileEmpty) {
         showMessage(ui(), problem, kJobMessage);
-        return -1;
+        return PageMove::stay();
     }
     if (problem != 0)
         return pageMessage(problem);
 
     replaceWiping(s.dataPath, path);
     replaceWiping(s.dataFileName, fileNameOf(path));
-    return s.doEncrypt ? 0 : CDialogHide3::kTemplate;
+    return s.doEncrypt ? PageMove::neighbour() : PageMove::to(CDialogHide3::kTemplate);
 }
 
 void CDialogHide1::clearSecrets()

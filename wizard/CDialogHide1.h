@@ -21,7 +21,7 @@ public:
     ~CDialogHide1() override;
 
     bool onSetActive() override;
-    int onWizardNext() override;
+    PageMove onWizardNext() override;
     void updateData(bool save) override;
     void clearSecrets() override;
 

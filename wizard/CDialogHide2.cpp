@@ -66,7 +66,7 @@ bool CDialogHide2::onSetActive()
     return CPropertyPage::onSetActive();
 }
 
-int CDialogHide2::onWizardNext()
+PageMove CDialogHide2::onWizardNext()
 {
     updateData(true);
     std::string password = secretToStd(password_);
@@ -78,8 +78,8 @@ int CDialogHide2::onWizardNext()
     replaceWiping(state().password, password);
     state().frameFormat = strong_ && !password.empty() ? 2 : 1;
     if (state().doEncrypt && !state().doHide)
-        return CDialogEncrypt3::kTemplate;
-    return 0;
+        return PageMove::to(CDialogEncrypt3::kTemplate);
+    return PageMove::neighbour();
 }
 
 void CDialogHide2::clearSecrets()

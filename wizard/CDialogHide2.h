@@ -24,7 +24,7 @@ public:
     ~CDialogHide2() override;
 
     bool onSetActive() override;
-    int onWizardNext() override;
+    PageMove onWizardNext() override;
     void updateData(bool save) override;
     void clearSecrets() override;
 

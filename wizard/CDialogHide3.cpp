@@ -55,12 +55,12 @@ void CDialogHide3::browse()
     updateData(false);
 }
 
-int CDialogHide3::onWizardBack()
+PageMove CDialogHide3::onWizardBack()
 {
-    return state().doEncrypt ? 0 : CDialogHide1::kTemplate;
+    return state().doEncrypt ? PageMove::neighbour() : PageMove::to(CDialogHide1::kTemplate);
 }
 
-int CDialogHide3::onWizardNext()
+PageMove CDialogHide3::onWizardNext()
 {
     updateData(true);
     JobState& s = state();
@@ -78,23 +78,23 @@ int CDialogHide3::onWizardNext()
 
     // Identification shows its own messages; a picture it converts keeps its times when they are to be kept.
     if (!identifyHideCarrier(s, ui()))
-        return -1;
+        return PageMove::stay();
     if (s.frameFormat == 2) {
         bool largeShare = false;
         if (const int problem = checkStrongCarrier(s, &largeShare))
             return pageMessage(problem);
         if (largeShare)
             showMessage(ui(), msg::kStrongFormatLargeShare, kPageMessage);
-        return CDialogHide5::kTemplate;
+        return PageMove::to(CDialogHide5::kTemplate);
     }
     if (s.carrierKind == CarrierKind::Unsupported) {
         const bool goOn = ui().askYesNo(msg::kAskHideInUnsupported,
                                         formatMessage(msg::kAskHideInUnsupported, s.carrierPath), kUnsupportedQuestion);
-        return goOn ? 0 : -1;
+        return goOn ? PageMove::neighbour() : PageMove::stay();
     }
     if (checkCarrierFit(s, ui()) == CarrierFit::TooSmall)
         return pageMessage(msg::kCarrierTooSmall);
-    return CDialogHide5::kTemplate;
+    return PageMove::to(CDialogHide5::kTemplate);
 }
 
 void CDialogHide3::clearSecrets()

@@ -21,8 +21,8 @@ public:
     explicit CDialogHide3(CWizardApp& app);
     ~CDialogHide3() override;
 
-    int onWizardNext() override;
-    int onWizardBack() override;
+    PageMove onWizardNext() override;
+    PageMove onWizardBack() override;
     void updateData(bool save) override;
     void clearSecrets() override;
 

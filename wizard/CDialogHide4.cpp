@@ -47,7 +47,7 @@ void CDialogHide4::updateData(bool save)
     }
 }
 
-int CDialogHide4::onWizardNext()
+PageMove CDialogHide4::onWizardNext()
 {
     updateData(true);
     JobState& s = state();
@@ -69,7 +69,7 @@ int CDialogHide4::onWizardNext()
     }
     if (tooSmall)
         return pageMessage(msg::kUnsupportedCarrierTooSmall);
-    return 0;
+    return PageMove::neighbour();
 }
 
 } // namespace velmoran

@@ -20,7 +20,7 @@ public:
     explicit CDialogHide4(CWizardApp& app);
     ~CDialogHide4() override;
 
-    int onWizardNext() override;
+    PageMove onWizardNext() override;
     void updateData(bool save) override;
 
 private:

@@ -32,23 +32,23 @@ bool CDialogHide5::onSetActive()
     return CPropertyPage::onSetActive();
 }
 
-int CDialogHide5::onWizardBack()
+PageMove CDialogHide5::onWizardBack()
 {
     sheet().setWizardButtons(CMyPropertySheet::Back | CMyPropertySheet::Next);
     const JobState& s = state();
     if (s.doEncrypt && !s.doHide)
-        return CDialogEncrypt3::kTemplate;
+        return PageMove::to(CDialogEncrypt3::kTemplate);
     if (s.carrierKind == CarrierKind::Unsupported)
-        return 0;
-    return CDialogHide3::kTemplate;
+        return PageMove::neighbour();
+    return PageMove::to(CDialogHide3::kTemplate);
 }
 
-int CDialogHide5::onWizardNext()
+PageMove CDialogHide5::onWizardNext()
 {
     // The sequence makes the progress page the active one and shows every step there;
     // the sheet then stays where it is.
     app().hideOutcome = runMeasuredHideJob(state(), ui(), app().hideDetectability);
-    return -1;
+    return PageMove::stay();
 }
 
 void CDialogHide5::clearSecrets()

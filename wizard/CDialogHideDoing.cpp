@@ -40,10 +40,10 @@ bool CDialogHideDoing::onSetActive()
     return CPropertyPage::onSetActive();
 }
 
-int CDialogHideDoing::onWizardBack()
+PageMove CDialogHideDoing::onWizardBack()
 {
     sheet().setWizardButtons(CMyPropertySheet::Back | CMyPropertySheet::Next);
-    return 0;
+    return PageMove::neighbour();
 }
 
 bool CDialogHideDoing::onQueryCancel()

@@ -25,7 +25,7 @@ public:
     ~CDialogHideDoing() override;
 
     bool onSetActive() override;
-    int onWizardBack() override;
+    PageMove onWizardBack() override;
     bool onQueryCancel() override;
     void updateData(bool save) override;
 

@@ -36,14 +36,14 @@ void CDialogMain::updateData(bool save)
     }
 }
 
-int CDialogMain::onWizardNext()
+PageMove CDialogMain::onWizardNext()
 {
     updateData(true);
     if (choice_ == kHide)
-        return CDialogHide1::kTemplate;
+        return PageMove::to(CDialogHide1::kTemplate);
     if (choice_ == kUnhide)
-        return CDialogUnhide1::kTemplate;
-    return -1;
+        return PageMove::to(CDialogUnhide1::kTemplate);
+    return PageMove::stay();
 }
 
 void CDialogMain::showAbout()

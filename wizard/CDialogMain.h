@@ -27,7 +27,7 @@ public:
     void setChoice(int choice) { choice_ = choice; }
 
     bool onSetActive() override;
-    int onWizardNext() override;
+    PageMove onWizardNext() override;
     void updateData(bool save) override;
 
 private:

@@ -51,9 +51,9 @@ bool CDialogUnhide1::onSetActive()
     return CPropertyPage::onSetActive();
 }
 
-int CDialogUnhide1::onWizardBack()
+PageMove CDialogUnhide1::onWizardBack()
 {
-    return CDialogMain::kTemplate;
+    return PageMove::to(CDialogMain::kTemplate);
 }
 
 void CDialogUnhide1::browse()
@@ -69,7 +69,7 @@ void CDialogUnhide1::browse()
     updateData(false);
 }
 
-int CDialogUnhide1::onWizardNext()
+PageMove CDialogUnhide1::onWizardNext()
 {
     // Neither a restore name nor a password may carry over from an earlier file.
     sheet().announceRouteStart(JobSide::Unhide);
@@ -86,29 +86,29 @@ int CDialogUnhide1::onWizardNext()
         if (problem == msg::kUnhideFileNameEmpty)
             return pageMessage(problem);
         showMessage(ui(), problem, kJobMessage);
-        return -1;
+        return PageMove::stay();
     }
     // The path keeps the letter case it was typed in: on this system the case tells files apart.
     replaceWiping(s.carrierFileName, fileNameOf(path));
     return identifySource();
 }
 
-int CDialogUnhide1::identifySource()
+PageMove CDialogUnhide1::identifySource()
 {
     JobState& s = state();
     switch (identifyUnhideSource(s, ui())) {
     case UnhideSource::Refused:
-        return -1;
+        return PageMove::stay();
     case UnhideSource::EncryptedFile:
     case UnhideSource::Carrier:
-        return 0;
+        return PageMove::neighbour();
     case UnhideSource::UnsupportedCarrier:
         break;
     }
     const bool goOn =
         ui().askYesNo(msg::kAskUnhideFromUnsupported, formatMessage(msg::kAskUnhideFromUnsupported, s.carrierPath),
                       kUnsupportedQuestion);
-    return goOn ? CDialogUnhide4::kTemplate : -1;
+    return goOn ? PageMove::to(CDialogUnhide4::kTemplate) : PageMove::stay();
 }
 
 void CDialogUnhide1::clearSecrets()

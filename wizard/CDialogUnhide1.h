@@ -23,15 +23,15 @@ public:
     ~CDialogUnhide1() override;
 
     bool onSetActive() override;
-    int onWizardNext() override;
-    int onWizardBack() override;
+    PageMove onWizardNext() override;
+    PageMove onWizardBack() override;
     void updateData(bool save) override;
     void clearSecrets() override;
 
 private:
     void browse();
     // The checks and the reading that depend on the kind of file: a ".vef" or a carrier.
-    int identifySource();
+    PageMove identifySource();
 
     std::unique_ptr<Ui::CDialogUnhide1> form_;
     QString file_;

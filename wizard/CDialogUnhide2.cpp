@@ -47,12 +47,12 @@ bool CDialogUnhide2::onSetActive()
     return CPropertyPage::onSetActive();
 }
 
-int CDialogUnhide2::onWizardBack()
+PageMove CDialogUnhide2::onWizardBack()
 {
-    return state().carrierKind == CarrierKind::Unsupported ? CDialogUnhide4::kTemplate : CDialogUnhide1::kTemplate;
+    return state().carrierKind == CarrierKind::Unsupported ? PageMove::to(CDialogUnhide4::kTemplate) : PageMove::to(CDialogUnhide1::kTemplate);
 }
 
-int CDialogUnhide2::onWizardNext()
+PageMove CDialogUnhide2::onWizardNext()
 {
     updateData(true);
     JobState& s = state();
@@ -65,7 +65,7 @@ int CDialogUnhide2::onWizardNext()
     // Keys the cipher anew on every try, so a right password after a wrong one works.
     if (const int problem = openHiddenFile(s, password))
         return pageMessage(problem);
-    return 0;
+    return PageMove::neighbour();
 }
 
 void CDialogUnhide2::clearSecrets()

@@ -61,7 +61,7 @@ void CDialogUnhide3::browse()
     updateData(false);
 }
 
-int CDialogUnhide3::onWizardNext()
+PageMove CDialogUnhide3::onWizardNext()
 {
     updateData(true);
     JobState& s = state();
@@ -73,17 +73,17 @@ int CDialogUnhide3::onWizardNext()
         return pageMessage(msg::kRestoreNameEmpty);
     if (fileExists(path) &&
         !ui().askYesNo(msg::kAskOverwriteFile, loadString(msg::kAskOverwriteFile), kOverwriteQuestion))
-        return -1;
+        return PageMove::stay();
     // A new file is created and removed at once to learn that it can be; an existing one is left alone.
     if (checkRestoreName(path) != 0) {
         showMessage(ui(), msg::kRestoreFileCreateFailed, kJobMessage);
-        return -1;
+        return PageMove::stay();
     }
     if (const int problem = checkRestoreAgainstSource(s))
         return pageMessage(problem);
 
     replaceWiping(s.dataFileName, fileNameOf(path));
-    return CDialogUnhide5::kTemplate;
+    return PageMove::to(CDialogUnhide5::kTemplate);
 }
 
 void CDialogUnhide3::clearSecrets()

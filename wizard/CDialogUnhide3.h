@@ -26,8 +26,8 @@ public:
     void onRouteStart(JobSide side) override;
 
     bool onSetActive() override;
-    int onWizardNext() override;
-    int onWizardBack() override { return 0; }
+    PageMove onWizardNext() override;
+    PageMove onWizardBack() override { return PageMove::neighbour(); }
     void updateData(bool save) override;
     void clearSecrets() override;
 

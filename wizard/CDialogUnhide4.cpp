@@ -47,12 +47,12 @@ void CDialogUnhide4::updateData(bool save)
     }
 }
 
-int CDialogUnhide4::onWizardBack()
+PageMove CDialogUnhide4::onWizardBack()
 {
-    return CDialogUnhide1::kTemplate;
+    return PageMove::to(CDialogUnhide1::kTemplate);
 }
 
-int CDialogUnhide4::onWizardNext()
+PageMove CDialogUnhide4::onWizardNext()
 {
     updateData(true);
     JobState& s = state();
@@ -65,9 +65,9 @@ int CDialogUnhide4::onWizardNext()
     s.carrierHeaderSize = header.size;
     if (const int problem = probePasswordNeed(s)) {
         showMessage(ui(), problem, kJobMessage);
-        return -1;
+        return PageMove::stay();
     }
-    return CDialogUnhide2::kTemplate;
+    return PageMove::to(CDialogUnhide2::kTemplate);
 }
 
 } // namespace velmoran

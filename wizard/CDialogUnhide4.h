@@ -22,8 +22,8 @@ public:
     explicit CDialogUnhide4(CWizardApp& app);
     ~CDialogUnhide4() override;
 
-    int onWizardNext() override;
-    int onWizardBack() override;
+    PageMove onWizardNext() override;
+    PageMove onWizardBack() override;
     void updateData(bool save) override;
 
 private:

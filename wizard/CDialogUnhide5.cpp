@@ -31,17 +31,17 @@ bool CDialogUnhide5::onSetActive()
     return CPropertyPage::onSetActive();
 }
 
-int CDialogUnhide5::onWizardBack()
+PageMove CDialogUnhide5::onWizardBack()
 {
-    return CDialogUnhide3::kTemplate;
+    return PageMove::to(CDialogUnhide3::kTemplate);
 }
 
-int CDialogUnhide5::onWizardNext()
+PageMove CDialogUnhide5::onWizardNext()
 {
     // The sequence makes the progress page the active one and shows every step there;
     // the sheet then stays where it is.
     app().unhideOutcome = runUnhideJob(state(), ui());
-    return -1;
+    return PageMove::stay();
 }
 
 void CDialogUnhide5::clearSecrets()

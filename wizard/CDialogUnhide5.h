@@ -21,8 +21,8 @@ public:
     ~CDialogUnhide5() override;
 
     bool onSetActive() override;
-    int onWizardNext() override;
-    int onWizardBack() override;
+    PageMove onWizardNext() override;
+    PageMove onWizardBack() override;
     void updateData(bool save) override;
     void clearSecrets() override;
 

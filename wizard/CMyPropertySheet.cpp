@@ -200,11 +200,11 @@ void CMyPropertySheet::cancelToClose()
     cancel_->setEnabled(false);
 }
 
-void CMyPropertySheet::move(int result, int direction)
+void CMyPropertySheet::move(PageMove move, int direction)
 {
-    if (result == -1)
+    if (move.staying())
         return;
-    const int target = result == 0 ? activeIndex_ + direction : indexOfTemplate(result);
+    const int target = move.toNeighbour() ? activeIndex_ + direction : indexOfTemplate(move.templateId());
     setActivePage(target);
 }
 

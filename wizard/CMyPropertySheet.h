@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageMove.h"
 #include "Services.h"
 
 #include <QDialog>
@@ -76,7 +77,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void move(int result, int direction);
+    void move(PageMove move, int direction);
     // Gives the keyboard to the active page's first input, else to the button Enter presses.
     void focusActivePage();
     // Grows the sheet to the height its wrapped texts need at its width, never past the

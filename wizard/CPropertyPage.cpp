@@ -98,10 +98,10 @@ Services& CPropertyPage::ui() const
     return app_.ui();
 }
 
-int CPropertyPage::pageMessage(int id)
+PageMove CPropertyPage::pageMessage(int id)
 {
     ui().showMessage(id, loadString(id), kPageMessage);
-    return -1;
+    return PageMove::stay();
 }
 
 QString CPropertyPage::browse(FileDialogKind kind, int titleId, const QVector<FileFilter>& filters,

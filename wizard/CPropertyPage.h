@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModalSeam.h"
+#include "PageMove.h"
 #include "Services.h"
 #include "JobState.h"
 
@@ -33,9 +34,9 @@ public:
     // Activation shows the fields in the controls; deactivation reads them back.
     virtual bool onSetActive();
     virtual bool onKillActive();
-    // 0: the adjacent page; -1: stay; otherwise the template number of the page to go to.
-    virtual int onWizardNext() { return 0; }
-    virtual int onWizardBack() { return 0; }
+    // Where Next and Back lead; a page that shows why it stays returns PageMove::stay().
+    virtual PageMove onWizardNext() { return PageMove::neighbour(); }
+    virtual PageMove onWizardBack() { return PageMove::neighbour(); }
     virtual bool onWizardFinish() { return true; }
     // False refuses a Cancel (and Escape and the close button).
     virtual bool onQueryCancel() { return true; }
@@ -63,8 +64,8 @@ protected:
     QWidget* body() const { return body_; }
 
     // Shows the page's validation box for `id` (the wizard's title, an exclamation
-    // icon) and returns -1, so that a Next handler can `return pageMessage(id);`.
-    int pageMessage(int id);
+    // icon) and stays on the page, so that a Next handler can `return pageMessage(id);`.
+    PageMove pageMessage(int id);
     // A file dialog opened in the application's current folder. A confirmed choice moves
     // the current folder to the chosen file's folder.
     QString browse(FileDialogKind kind, int titleId, const QVector<FileFilter>& filters,
