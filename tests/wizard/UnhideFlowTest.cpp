@@ -1,6 +1,6 @@
-// Proves that the unhide side of the wizard moves between its pages as the page table says, forward and back, also for
-// a file of an unsupported format and after a start with a file on the command line, sets the wizard buttons each page
-// asks for, starts every file afresh, and opens each page's help topic.
+// Proves that the unhide side of the wizard goes on after a start with a file on the command line, sets the wizard
+// buttons each page asks for, starts every file afresh, and opens each page's help topic; its routes are walked in
+// RouteTest.
 #include "UnhideHarness.h"
 
 #include "../cli/CarrierFiles.h"
@@ -23,69 +23,10 @@ protected:
     {
         UnhideTest::SetUp();
         vefPath = encryptedAs("report.doc.VEF", kPassword);
-        rawPath = hiddenIn("blob.dat", rawFile(120000), kRaw, kPassword);
     }
 
-    const Carrier kRaw{CarrierKind::Unsupported, 16, 100};
     std::string vefPath;
-    std::string rawPath;
 };
-
-TEST_F(UnhideFlowTest, VefRouteForwardAndBack)
-{
-    toUnhideFile();
-    EXPECT_EQ(sheet().wizardButtons(), kBackNext);
-    fillUnhideFile(vefPath);
-    next();
-    ASSERT_EQ(active(), page::kUnhidePassword);
-    type("passwordEdit", kPassword);
-    next();
-    ASSERT_EQ(active(), page::kRestoreName);
-    next();
-    ASSERT_EQ(active(), page::kUnhideSummary);
-    EXPECT_TRUE(messageIds().empty());
-    EXPECT_EQ(sheet().wizardButtons(), kBackNext);
-
-    back();
-    EXPECT_EQ(active(), page::kRestoreName);
-    back();
-    EXPECT_EQ(active(), page::kUnhidePassword);
-    back();
-    EXPECT_EQ(active(), page::kUnhideFile);
-    back();
-    EXPECT_EQ(active(), page::kWelcome);
-}
-
-TEST_F(UnhideFlowTest, UnsupportedFileGoesThroughItsOwnPageBothWays)
-{
-    toUnhideFile();
-    fillUnhideFile(rawPath);
-    modal().answers = {Answer::Yes};
-    next();
-    EXPECT_EQ(messageIds(), std::vector<int>{1060});
-    ASSERT_EQ(active(), page::kUnhideGeometry);
-    EXPECT_TRUE(control<QRadioButton>("bits8Radio")->isChecked());
-    EXPECT_EQ(sheet().wizardButtons(), kBackNext) << "left as the file page set them";
-    click("bits16Radio");
-    type("headerSizeEdit", "100");
-    next();
-    ASSERT_EQ(active(), page::kUnhidePassword);
-
-    // Back from the password page returns to the unsupported-carrier page, not to the file page.
-    back();
-    ASSERT_EQ(active(), page::kUnhideGeometry);
-    EXPECT_TRUE(control<QRadioButton>("bits16Radio")->isChecked());
-    next();
-    ASSERT_EQ(active(), page::kUnhidePassword);
-    type("passwordEdit", kPassword);
-    next();
-    ASSERT_EQ(active(), page::kRestoreName);
-    back();
-    back();
-    ASSERT_EQ(active(), page::kUnhideGeometry);
-    back();
-    EXPECT_EQ(active(), page::kUnhideFile);
-}
 
 TEST_F(UnhideFlowTest, CommandLineStartShowsTheFileAndGoesOn)
 {

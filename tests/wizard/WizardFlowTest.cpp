@@ -1,5 +1,5 @@
-// Proves that the hide side of the wizard moves between its pages as the page table says, forward and back, on every
-// route, and sets the wizard buttons each page asks for.
+// Proves that the hide side of the wizard sets the wizard buttons each page asks for, closes and cancels as it should,
+// proposes names anew and opens each page's help topic; its routes are walked in RouteTest.
 #include "WizardHarness.h"
 
 #include "CDialogMain.h"
@@ -22,99 +22,10 @@ protected:
         WizardTest::SetUp();
         dataPath = dir.file("report.doc");
         writeFile(dataPath, mixedData(3000));
-        bitmapPath = dir.file("photo.bmp");
-        writeFile(bitmapPath, bmp24(200, 200));
-        rawPath = dir.file("blob.raw");
-        std::vector<std::uint8_t> raw(60000);
-        for (std::size_t i = 0; i < raw.size(); ++i)
-            raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
-        writeFile(rawPath, raw);
     }
 
     std::string dataPath;
-    std::string bitmapPath;
-    std::string rawPath;
 };
-
-TEST_F(FlowTest, HideOnlySkipsThePasswordPageBothWays)
-{
-    toDataFile();
-    fillDataFile(dataPath, true, false);
-    next();
-    ASSERT_EQ(active(), page::kCarrier);
-    fillCarrier(bitmapPath);
-    next();
-    ASSERT_EQ(active(), page::kHideSummary);
-    EXPECT_TRUE(messageIds().empty());
-
-    back();
-    EXPECT_EQ(active(), page::kCarrier);
-    EXPECT_EQ(sheet().wizardButtons(), kBackNext);
-    back();
-    EXPECT_EQ(active(), page::kDataFile);
-    back();
-    EXPECT_EQ(active(), page::kWelcome);
-}
-
-TEST_F(FlowTest, EncryptOnlyGoesThroughTheNamePageAndNeverTheCarrierPages)
-{
-    toDataFile();
-    fillDataFile(dataPath, false, true);
-    next();
-    ASSERT_EQ(active(), page::kNewPassword);
-    fillPassword("secret", "secret");
-    next();
-    ASSERT_EQ(active(), page::kEncryptedName);
-    next();
-    ASSERT_EQ(active(), page::kHideSummary);
-
-    back();
-    EXPECT_EQ(active(), page::kEncryptedName);
-    back();
-    EXPECT_EQ(active(), page::kNewPassword);
-    back();
-    EXPECT_EQ(active(), page::kDataFile);
-}
-
-TEST_F(FlowTest, HideAndEncryptVisitsPasswordAndCarrierPages)
-{
-    toDataFile();
-    fillDataFile(dataPath, true, true);
-    next();
-    ASSERT_EQ(active(), page::kNewPassword);
-    fillPassword("secret", "secret");
-    next();
-    ASSERT_EQ(active(), page::kCarrier);
-    fillCarrier(bitmapPath);
-    next();
-    ASSERT_EQ(active(), page::kHideSummary);
-
-    back();
-    EXPECT_EQ(active(), page::kCarrier);
-    back();
-    EXPECT_EQ(active(), page::kNewPassword);
-}
-
-TEST_F(FlowTest, UnsupportedCarrierGoesThroughItsOwnPageBothWays)
-{
-    toDataFile();
-    fillDataFile(dataPath, true, false);
-    next();
-    fillCarrier(rawPath);
-    modal().answers = {Answer::Yes};
-    next();
-    EXPECT_EQ(messageIds(), std::vector<int>{150});
-    ASSERT_EQ(active(), page::kCarrierGeometry);
-    EXPECT_TRUE(control<QRadioButton>("bits8Radio")->isChecked());
-    type("headerSizeEdit", "0");
-    next();
-    ASSERT_EQ(active(), page::kHideSummary);
-
-    back();
-    EXPECT_EQ(active(), page::kCarrierGeometry);
-    back();
-    EXPECT_EQ(active(), page::kCarrier);
-}
 
 TEST_F(FlowTest, TheStartPageOffersNextAloneAndTheDataPageNeedsAChoice)
 {
