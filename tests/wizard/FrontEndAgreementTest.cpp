@@ -95,9 +95,8 @@ TEST_F(FrontEndAgreement, RefusedCarriersGiveTheSameMessage)
 TEST_F(FrontEndAgreement, RefusedSourcesGiveTheSameMessage)
 {
     const UnhideCase cases[] = {
-        {"WrongPassword",
-         [this] { return hiddenIn("photo.bmp", bmpFile(200, 200, 24), kPassword); }, "not the password",
-         msg::kWrongPassword},
+        {"WrongPassword", [this] { return hiddenIn("photo.bmp", bmpFile(200, 200, 24), kPassword); },
+         "not the password", msg::kWrongPassword},
         {"NothingHidden",
          [this] {
              writeFile(dir.file("plain.bmp"), bmpFile(200, 200, 24));

@@ -2,6 +2,7 @@
 // buttons each page asks for, starts every file afresh, and opens each page's help topic; its routes are walked in
 // RouteTest.
 #include "UnhideHarness.h"
+#include "MessageIds.h"
 
 #include "../cli/CarrierFiles.h"
 #include "CDialogMain.h"
@@ -55,7 +56,7 @@ TEST_F(UnhideFlowTest, ProgressAndFinishPagesOfferNextThenCloseAlone)
     QTest::keyClick(&sheet(), Qt::Key_Escape);
     sheet().close();
     EXPECT_TRUE(sheet().isVisible());
-    EXPECT_EQ(messageIds(), (std::vector<int>{201, 201}));
+    EXPECT_EQ(messageIds(), (std::vector<int>{msg::kCannotCancel, msg::kCannotCancel}));
 
     next();
     ASSERT_EQ(active(), page::kUnhideFinish);

@@ -125,7 +125,7 @@ TEST_P(UnhideKindTest, RestoresWhatTheEngineHid)
     EXPECT_EQ(control<QLineEdit>("restoreFileEdit")->text().toStdString(), restored());
     runFromSummary();
 
-    EXPECT_EQ(messageIds(), unsupported ? std::vector<int>{1060} : std::vector<int>{});
+    EXPECT_EQ(messageIds(), unsupported ? std::vector<int>{msg::kAskUnhideFromUnsupported} : std::vector<int>{});
     EXPECT_EQ(readFile(restored()), data);
     EXPECT_EQ(readFile(source), sourceBytes) << "the source is only read";
     EXPECT_EQ(control<QLabel>("messageLabel")->text().toStdString(), loadString(msg::kUnhideFinished));
@@ -294,7 +294,7 @@ TEST_F(UnhideRunTest, FinishPageExploresAndViews)
     modal().openUrlSucceeds = false;
     click("exploreButton");
     click("viewButton");
-    EXPECT_EQ(messageIds(), (std::vector<int>{173, 129}));
+    EXPECT_EQ(messageIds(), (std::vector<int>{msg::kExplorerFailed, msg::kCannotDisplayFile}));
 
     // The explore button shows its icon alone; its caption's mnemonic still presses it.
     modal().openUrlSucceeds = true;

@@ -1,6 +1,7 @@
 // Proves that each input page of the unhide side refuses bad input with the right message number and kind of box, in
 // the order its checks run, reads a ".vef" by its name without changing the path's letter case, tells whether a
 // password is needed, checks the password at once, and takes the restore name only when it is safe to write.
+#include "MessageIds.h"
 #include "UnhideHarness.h"
 
 #include "../cli/CarrierFiles.h"
@@ -107,7 +108,7 @@ TEST_F(UnhideTest, VefOfVersion11NamesBothVersions)
     toUnhideFile();
     fillUnhideFile(vef);
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{121});
+    ASSERT_EQ(messageIds(), std::vector<int>{msg::kVefVersionUnsupported});
     EXPECT_EQ(modal().messages[0].text.toStdString(),
               "The chosen file to unhide/decrypt is in VEF format version 1.1. This version of Velmoran is able to "
               "decrypt the VEF format version 1.0. Please upgrade.");
@@ -120,7 +121,7 @@ TEST_F(UnhideTest, UnrecognisedFileQuestionNamesIt)
     fillUnhideFile(dir.file("blob.dat"));
     modal().answers = {Answer::Yes};
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{1060});
+    ASSERT_EQ(messageIds(), std::vector<int>{msg::kAskUnhideFromUnsupported});
     EXPECT_TRUE(modal().messages[0].text.endsWith(fromStd("\nReally open " + dir.file("blob.dat") + "?")));
     EXPECT_EQ(active(), page::kUnhideGeometry);
 }
@@ -177,7 +178,8 @@ TEST_F(UnhideTest, BrowseOffersCarriersAndVefsFirst)
     EXPECT_EQ(r.title, QStringLiteral("Open carrier file or Velmoran Encrypted File"));
     ASSERT_EQ(r.filters.size(), 2);
     EXPECT_EQ(r.filters[0].label, QStringLiteral("Carrier files, Velmoran Encrypted Files"));
-    EXPECT_EQ(r.filters[0].patterns, (QStringList{"*.bmp", "*.dib", "*.png", "*.voc", "*.wav", "*.flac", "*.txt", "*.html", "*.vef"}));
+    EXPECT_EQ(r.filters[0].patterns,
+              (QStringList{"*.bmp", "*.dib", "*.png", "*.voc", "*.wav", "*.flac", "*.txt", "*.html", "*.vef"}));
     EXPECT_EQ(r.filters[1].label, QStringLiteral("All Files (*.*)"));
     EXPECT_EQ(control<QLineEdit>("unhideFileEdit")->text().toStdString(), vef);
     EXPECT_TRUE(control<QAbstractButton>("wipeCheck")->isChecked());
@@ -212,13 +214,13 @@ TEST_F(UnhideTest, PasswordRefusalsThenTheRightOne)
     const struct {
         const char* password;
         int expected;
-    } refusals[] = {{"", 1062},
-                    {"Violet ladder", 1064},
-                    {"violet ladde", 1064},
+    } refusals[] = {{"", msg::kPasswordEmpty},
+                    {"Violet ladder", msg::kWrongPassword},
+                    {"violet ladde", msg::kWrongPassword},
                     // The check value of the right password (35): only its first block,
                     // which does not decompress, tells it apart; nothing opens in the
                     // stronger format either, so it is a wrong password like any other.
-                    {"ai0", 1064}};
+                    {"ai0", msg::kWrongPassword}};
     for (const auto& r : refusals) {
         modal().messages.clear();
         type("passwordEdit", r.password);
@@ -246,7 +248,7 @@ TEST_F(UnhideTest, SourceGoneBeforeThePasswordCheck)
     fs::remove(vef);
     type("passwordEdit", kPassword);
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{1063});
+    ASSERT_EQ(messageIds(), std::vector<int>{msg::kUnhideSourceOpenFailed});
     expectBox(modal().messages[0], Box::Page);
     EXPECT_EQ(active(), page::kUnhidePassword);
 }
@@ -323,7 +325,7 @@ TEST_F(UnhideGeometryTest, CarrierGoneBeforeTheProbe)
     fs::remove(rawPath);
     type("headerSizeEdit", "0");
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{124});
+    ASSERT_EQ(messageIds(), std::vector<int>{msg::kCarrierOpenFailed});
     expectBox(modal().messages[0], Box::Plain);
     EXPECT_EQ(active(), page::kUnhideGeometry);
 }
@@ -353,7 +355,7 @@ TEST_F(RestoreNameTest, ProposesTheRecordedNameInTheCurrentFolder)
     // ...an emptied one is, in the root without a doubled '/'.
     type("restoreFileEdit", "");
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{190});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kRestoreNameEmpty});
     back();
     next();
     EXPECT_EQ(control<QLineEdit>("restoreFileEdit")->text(), QStringLiteral("/report.doc"));
@@ -372,13 +374,17 @@ TEST_F(RestoreNameTest, RefusalsAndTheOverwriteQuestion)
         std::vector<Box> boxes;
         int pageAfter;
     } cases[] = {
-        {"", {}, {190}, {Box::Page}, page::kRestoreName},
-        {dir.file("no-such-folder/report.doc"), {}, {191}, {Box::Plain}, page::kRestoreName},
-        {existing, {Answer::No}, {132}, {Box::Question}, page::kRestoreName},
+        {"", {}, {msg::kRestoreNameEmpty}, {Box::Page}, page::kRestoreName},
+        {dir.file("no-such-folder/report.doc"), {}, {msg::kRestoreFileCreateFailed}, {Box::Plain}, page::kRestoreName},
+        {existing, {Answer::No}, {msg::kAskOverwriteFile}, {Box::Question}, page::kRestoreName},
         // The very file being read: in other letter case, or through a link after a Yes.
-        {dir.file("REPORT.DOC.vef"), {}, {195}, {Box::Page}, page::kRestoreName},
-        {dir.file("link.vef"), {Answer::Yes}, {132, 195}, {Box::Question, Box::Page}, page::kRestoreName},
-        {existing, {Answer::Yes}, {132}, {Box::Question}, page::kUnhideSummary},
+        {dir.file("REPORT.DOC.vef"), {}, {msg::kRestoreIsEncryptedFile}, {Box::Page}, page::kRestoreName},
+        {dir.file("link.vef"),
+         {Answer::Yes},
+         {msg::kAskOverwriteFile, msg::kRestoreIsEncryptedFile},
+         {Box::Question, Box::Page},
+         page::kRestoreName},
+        {existing, {Answer::Yes}, {msg::kAskOverwriteFile}, {Box::Question}, page::kUnhideSummary},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("name '" + c.name + "'");
@@ -412,7 +418,7 @@ TEST_F(RestoreNameTest, CarrierAsRestoreTargetGetsTheCarrierMessage)
     toRestoreName(bitmap, kPassword);
     type("restoreFileEdit", dir.file("PHOTO.BMP"));
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{196});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kRestoreIsCarrierFile});
     EXPECT_EQ(active(), page::kRestoreName);
 }
 

@@ -1,6 +1,7 @@
 // Proves that the hide side of the wizard sets the wizard buttons each page asks for, closes and cancels as it should,
 // proposes names anew and opens each page's help topic; its routes are walked in RouteTest.
 #include "WizardHarness.h"
+#include "MessageIds.h"
 
 #include "CDialogMain.h"
 #include "HelpWindow.h"
@@ -79,7 +80,7 @@ TEST_F(FlowTest, EscapeAndCloseAreRefusedOnTheProgressPage)
     QTest::keyClick(&sheet(), Qt::Key_Escape);
     sheet().close();
     EXPECT_TRUE(sheet().isVisible());
-    EXPECT_EQ(messageIds(), (std::vector<int>{201, 201}));
+    EXPECT_EQ(messageIds(), (std::vector<int>{msg::kCannotCancel, msg::kCannotCancel}));
 }
 
 TEST_F(FlowTest, TheFinishPageShowsCloseAlone)

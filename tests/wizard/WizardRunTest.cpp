@@ -3,6 +3,7 @@
 // and that the finish page tells a failed run from a successful one; and that the strong-protection box needs a
 // password and writes format 2.
 #include "WizardHarness.h"
+#include "MessageIds.h"
 
 #include "../cli/CarrierFiles.h"
 #include "../engine/EngineHarness.h"
@@ -173,7 +174,7 @@ TEST_F(RunTest, AConvertedPictureKeepsItsDateAndTime)
     fillCarrier(carrier, true, false);
     modal().answers = {Answer::Yes};
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{112});
+    ASSERT_EQ(messageIds(), std::vector<int>{msg::kAskConvert8BitBitmap});
     ASSERT_EQ(readFile(carrier)[28], 24) << "converted on the carrier page";
     runFromSummary();
     struct stat st {};
@@ -226,7 +227,7 @@ TEST_F(RunTest, HideInAnUnsupportedCarrier)
             ->text()
             .contains(QStringLiteral("file of an unsupported format (16 Bits, 100 Bytes of header) 'blob.raw'")));
     runFromSummary();
-    EXPECT_EQ(messageIds(), std::vector<int>{150});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kAskHideInUnsupported});
     const std::vector<std::uint8_t> after = readFile(carrier);
     EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.begin() + 100),
               std::vector<std::uint8_t>(raw.begin(), raw.begin() + 100))
@@ -288,7 +289,7 @@ TEST_F(RunTest, AFailedJobKeepsTheDataFileAndTheFinishPageSaysSo)
     runFromSummary();
     EXPECT_EQ(buttonsDuringJob, 0);
     EXPECT_FALSE(cancelDuringJob);
-    EXPECT_EQ(messageIds(), std::vector<int>{224});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kVefCreateFailed});
     EXPECT_TRUE(std::filesystem::exists(dataPath)) << "never wiped after a failure";
     EXPECT_EQ(control<QLabel>("messageLabel")->text().toStdString(), loadString(1401));
     EXPECT_FALSE(control<QPushButton>("reviewButton")->isEnabled());
@@ -324,7 +325,7 @@ TEST_F(FinishTest, ExploreAndReviewOpenTheFolderAndTheFile)
     modal().openUrlSucceeds = false;
     click("exploreButton");
     click("reviewButton");
-    EXPECT_EQ(messageIds(), (std::vector<int>{173, 129}));
+    EXPECT_EQ(messageIds(), (std::vector<int>{msg::kExplorerFailed, msg::kCannotDisplayFile}));
 }
 
 TEST_F(FinishTest, DetectabilityLineAndDetailsShowTheLowestBitsBeforeAndAfter)
@@ -387,7 +388,7 @@ TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
     EXPECT_TRUE(messageIds().empty());
     modal().programStatus = 3;
     click("mailButton");
-    EXPECT_EQ(messageIds(), std::vector<int>{202});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kMailFailed});
 }
 
 } // namespace

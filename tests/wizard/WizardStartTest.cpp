@@ -1,6 +1,7 @@
 // Proves start-up with and without a file on the command line, the clearing of every path and password at the end, the
 // about box's texts, and that files dropped on the file fields fill them.
 #include "WizardHarness.h"
+#include "MessageIds.h"
 
 #include "AboutBox.h"
 #include "CDialogMain.h"
@@ -123,7 +124,7 @@ TEST_F(WizardTest, AboutBoxReportsAPageThatCannotBeOpened)
     modal().openUrlSucceeds = false;
     modal().onDialog = [](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("onlineButton"))->click(); };
     click("aboutButton");
-    EXPECT_EQ(messageIds(), std::vector<int>{129});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kCannotDisplayFile});
 }
 
 TEST_F(WizardTest, AFileDroppedOnAFileFieldFillsIt)

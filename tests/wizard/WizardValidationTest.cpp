@@ -1,5 +1,6 @@
 // Proves that each input page of the hide side refuses bad input with the right message number, in the order its checks
 // run, and lets good input through.
+#include "MessageIds.h"
 #include "WizardHarness.h"
 
 #include "Paths.h"
@@ -105,7 +106,7 @@ TEST_F(ValidationTest, DataFileOf4GiBIsRefused)
     toDataFile();
     fillDataFile(big, true, false);
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{1102});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kDataFileTooLarge});
     EXPECT_EQ(active(), page::kDataFile);
 }
 
@@ -156,9 +157,11 @@ TEST_P(PasswordTest, MismatchBeforeLength)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PasswordTest,
-                         ::testing::Values(PasswordCase{"abcde", "abcde", 0}, PasswordCase{"abcd", "abcd", 143},
-                                           PasswordCase{"abcde", "abcdE", 144}, PasswordCase{"abcd", "abce", 144},
-                                           PasswordCase{"", "", 143}));
+                         ::testing::Values(PasswordCase{"abcde", "abcde", 0},
+                                           PasswordCase{"abcd", "abcd", msg::kPasswordTooShort},
+                                           PasswordCase{"abcde", "abcdE", msg::kPasswordsDiffer},
+                                           PasswordCase{"abcd", "abce", msg::kPasswordsDiffer},
+                                           PasswordCase{"", "", msg::kPasswordTooShort}));
 
 TEST_F(ValidationTest, PasswordPromptFollowsTheChoice)
 {
@@ -177,7 +180,7 @@ TEST_F(ValidationTest, EncryptedNameEmptyIsRefused)
     toNamePage();
     type("encryptedFileEdit", "");
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{130});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kEncryptedNameEmpty});
     EXPECT_EQ(active(), page::kEncryptedName);
 }
 
@@ -214,7 +217,7 @@ TEST_F(ValidationTest, EncryptedNameThatIsTheDataFileIsRefused)
     toNamePage();
     type("encryptedFileEdit", dir.file("SAME.VEF"));
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{131});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kEncryptedNameIsDataFile});
     EXPECT_EQ(active(), page::kEncryptedName);
 }
 
@@ -226,7 +229,7 @@ TEST_F(ValidationTest, ExistingEncryptedFileAsksBeforeOverwriting)
     type("encryptedFileEdit", target);
     modal().answers = {Answer::No};
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{132});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kAskOverwriteFile});
     EXPECT_EQ(modal().messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(active(), page::kEncryptedName);
     modal().answers = {Answer::Yes};
@@ -258,9 +261,9 @@ TEST_F(ValidationTest, CarrierChecksRunInOrder)
         std::string path;
         int expected;
     } cases[] = {
-        {"", 151},
-        {dir.file("missing.bmp"), 147},
-        {dir.file("folder"), 147},
+        {"", msg::kCarrierNameEmpty},
+        {dir.file("missing.bmp"), msg::kCarrierNotWritable},
+        {dir.file("folder"), msg::kCarrierNotWritable},
     };
     for (const auto& c : cases) {
         modal().messages.clear();
@@ -286,7 +289,7 @@ TEST_F(ValidationTest, CarrierThatIsTheDataFileIsRefusedInAnyCaseAndThroughALink
             writeFile(name, bmp24(10, 10)); // a second file whose name differs in case only
         fillCarrier(name);
         next();
-        EXPECT_EQ(messageIds(), std::vector<int>{148}) << name;
+        EXPECT_EQ(messageIds(), std::vector<int>{msg::kCarrierIsDataFile}) << name;
         EXPECT_EQ(active(), page::kCarrier);
     }
 }
@@ -297,7 +300,7 @@ TEST_F(ValidationTest, CarrierTooSmallIsRefused)
     toCarrierPage();
     fillCarrier(dir.file("tiny.bmp"));
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{149});
+    EXPECT_EQ(messageIds(), std::vector<int>{msg::kCarrierTooSmall});
     EXPECT_EQ(active(), page::kCarrier);
 }
 
@@ -311,7 +314,7 @@ TEST_F(ValidationTest, UnsupportedCarrierAnsweredNoStays)
     fillCarrier(dir.file("blob.raw"));
     modal().answers = {Answer::No};
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{150});
+    ASSERT_EQ(messageIds(), std::vector<int>{msg::kAskHideInUnsupported});
     EXPECT_EQ(modal().messages[0].icon, MessageIcon::Question);
     EXPECT_TRUE(modal().messages[0].text.contains(fromStd(dir.file("blob.raw"))));
     EXPECT_EQ(active(), page::kCarrier);
