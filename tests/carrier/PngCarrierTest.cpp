@@ -3,6 +3,7 @@
 // describing the picture survive; that palette and low-depth pictures convert without a
 // visible change; and that every damaged picture of the standard suite is refused with a
 // reason.
+#include "PatternBits.h"
 #include "PngCarrier.h"
 #include "TempDir.h"
 
@@ -23,18 +24,6 @@ using namespace velmoran::test;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> suite(bool damaged)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(vectorPath("pngsuite"))) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".png" && (name[0] == 'x') == damaged)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string suitePath(const std::string& name)
 {
@@ -77,25 +66,6 @@ std::map<std::string, int> chunkTypes(const std::string& path)
     types["IDAT"] = 1;
     return types;
 }
-
-// Bits from a small generator, and how many it gave.
-class PatternBits : public LowBitSupply {
-public:
-    explicit PatternBits(std::uint64_t limit) : limit_(limit) {}
-    std::size_t take(std::uint8_t* bits, std::size_t count) override
-    {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, limit_ - given_));
-        for (std::size_t k = 0; k < n; ++k)
-            bits[k] = bitAt(given_ + k);
-        given_ += n;
-        return n;
-    }
-    static std::uint8_t bitAt(std::uint64_t k) { return static_cast<std::uint8_t>(((k * 2654435761u) >> 13) & 1u); }
-
-private:
-    std::uint64_t limit_;
-    std::uint64_t given_ = 0;
-};
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -164,7 +134,7 @@ TEST(PngCarrier, EverySuitePictureKeepsItsPixelsExceptTheLowBitsGiven)
 {
     TempDir dir;
     int rewritten = 0, converted = 0;
-    for (const std::string& name : suite(false)) {
+    for (const std::string& name : pngSuiteNames(false)) {
         SCOPED_TRACE(name);
         std::string source = suitePath(name);
         PngGeometry g;
@@ -198,7 +168,7 @@ TEST(PngCarrier, EverySuitePictureKeepsItsPixelsExceptTheLowBitsGiven)
         ++rewritten;
     }
     EXPECT_GT(converted, 0);
-    EXPECT_EQ(rewritten, static_cast<int>(suite(false).size()));
+    EXPECT_EQ(rewritten, static_cast<int>(pngSuiteNames(false).size()));
 }
 
 TEST(PngCarrier, ChunksDescribingThePictureAreKept)
@@ -274,7 +244,7 @@ TEST(PngCarrier, UnknownSafeToCopyChunksAreKeptOnTheirSideOfTheImage)
 TEST(PngCarrier, DamagedSuitePicturesAreRefusedWithAReason)
 {
     TempDir dir;
-    const auto damaged = suite(true);
+    const auto damaged = pngSuiteNames(true);
     ASSERT_FALSE(damaged.empty());
     for (const std::string& name : damaged) {
         SCOPED_TRACE(name);

@@ -33,18 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPassword = "carrier-pass";
 
-std::vector<std::string> suite(bool damaged)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(vectorPath("pngsuite"))) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".png" && (name[0] == 'x') == damaged)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string flacFixture(const std::string& name)
 {
     return std::string(VELMORAN_VECTORS_DIR) + "/../flac/" + name;
@@ -121,7 +109,7 @@ TEST(EncodedCarriers, EverySuitePictureCarriesAndGivesBackOrIsRefusedAsTooSmall)
     TempDir dir;
     const std::string data = dir.file("note.bin");
     writeFile(data, mixedData(40, 7));
-    for (const std::string& name : suite(false)) {
+    for (const std::string& name : pngSuiteNames(false)) {
         SCOPED_TRACE(name);
         const std::string carrier = dir.file(name);
         fs::copy_file(vectorPath("pngsuite/" + name), carrier, fs::copy_options::overwrite_existing);
@@ -161,7 +149,7 @@ TEST(EncodedCarriers, DamagedSuitePicturesAreRefusedAndLeftByteIdentical)
     TempDir dir;
     const std::string data = dir.file("note.bin");
     writeFile(data, mixedData(40, 3));
-    for (const std::string& name : suite(true)) {
+    for (const std::string& name : pngSuiteNames(true)) {
         SCOPED_TRACE(name);
         const std::string carrier = dir.file(name);
         fs::copy_file(vectorPath("pngsuite/" + name), carrier, fs::copy_options::overwrite_existing);

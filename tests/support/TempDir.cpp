@@ -1,5 +1,7 @@
 #include "TempDir.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -45,6 +47,18 @@ void writeFile(const std::string& path, const std::string& text)
 std::string vectorPath(const std::string& name)
 {
     return std::string(VELMORAN_VECTORS_DIR) + "/" + name;
+}
+
+std::vector<std::string> pngSuiteNames(bool damaged)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(vectorPath("pngsuite"))) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".png" && (name[0] == 'x') == damaged)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string madeCarrierPath(const std::string& name)

@@ -29,6 +29,10 @@ void writeFile(const std::string& path, const std::string& text);
 // The published known-answer file `name`.
 std::string vectorPath(const std::string& name);
 
+// The names of the PngSuite pictures in tests/data/vectors/pngsuite, sorted: the damaged ones
+// (their names start with "x") or the valid ones.
+std::vector<std::string> pngSuiteNames(bool damaged);
+
 // The picture or sound `name` made by everyday tools (tests/data/carriers/make-carriers.sh).
 std::string madeCarrierPath(const std::string& name);
 
