@@ -106,35 +106,6 @@ private:
     SecureBuffer samples_;
 };
 
-// Passes everything on to the user interface but a request to stop: a carrier changed in
-// place would be left with half a frame.
-class UnstoppableServices : public Services {
-public:
-    explicit UnstoppableServices(Services& ui) : ui_(ui) {}
-    void showMessage(int id, const std::string& text, MessageStyle style) override { ui_.showMessage(id, text, style); }
-    bool askYesNo(int id, const std::string& text, MessageStyle style) override
-    {
-        return ui_.askYesNo(id, text, style);
-    }
-    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
-    {
-        return ui_.askYesNoCancel(id, text, style);
-    }
-    void setProgress(int percent, std::uint64_t bytesDone) override { ui_.setProgress(percent, bytesDone); }
-    void pumpMessages() override { ui_.pumpMessages(); }
-    bool stopRequested() override { return false; }
-    void setWaitCursor(bool on) override { ui_.setWaitCursor(on); }
-    void showPleaseWait(const std::string& text) override { ui_.showPleaseWait(text); }
-    void hidePleaseWait() override { ui_.hidePleaseWait(); }
-    void setStepLabel(int messageId) override { ui_.setStepLabel(messageId); }
-    void beginJobSteps(JobSide side) override { ui_.beginJobSteps(side); }
-    void setStepState(JobStep step, StepState state) override { ui_.setStepState(step, state); }
-    void finishJobSteps() override { ui_.finishJobSteps(); }
-
-private:
-    Services& ui_;
-};
-
 constexpr std::size_t kCopyBlock = 64 * 1024;
 
 // Copies the whole carrier into the new file that will take its place.
@@ -212,7 +183,7 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
 
     // A carrier with several names keeps them all only when it is changed where it is; such
     // a carrier is the one case that a crash during the job can leave half written.
-    if (carrierStatus.st_nlink > 1) {
+    if (hasSeveralNames(carrierStatus)) {
         UnstoppableServices unstoppable(ui);
         if (!hideInto(request, cipher, unstoppable, carrier, data))
             return JobResult::Failed;

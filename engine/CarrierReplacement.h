@@ -8,11 +8,56 @@
 
 namespace velmoran {
 
+// Passes everything on to the user interface but a request to stop: a job that changes a
+// carrier in place would leave it with half a frame.
+class UnstoppableServices : public Services {
+public:
+    explicit UnstoppableServices(Services& ui) : ui_(ui) {}
+    void showMessage(int id, const std::string& text, MessageStyle style) override { ui_.showMessage(id, text, style); }
+    bool askYesNo(int id, const std::string& text, MessageStyle style) override
+    {
+        return ui_.askYesNo(id, text, style);
+    }
+    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
+    {
+        return ui_.askYesNoCancel(id, text, style);
+    }
+    void showFileMessage(int id, const std::string& text, MessageStyle style, FileAction action,
+                         const std::string& path, int error) override
+    {
+        ui_.showFileMessage(id, text, style, action, path, error);
+    }
+    void setProgress(int percent, std::uint64_t bytesDone) override { ui_.setProgress(percent, bytesDone); }
+    void pumpMessages() override { ui_.pumpMessages(); }
+    bool stopRequested() override { return false; }
+    void setWaitCursor(bool on) override { ui_.setWaitCursor(on); }
+    void showPleaseWait(const std::string& text) override { ui_.showPleaseWait(text); }
+    void hidePleaseWait() override { ui_.hidePleaseWait(); }
+    void setStepLabel(int messageId) override { ui_.setStepLabel(messageId); }
+    void beginJobSteps(JobSide side) override { ui_.beginJobSteps(side); }
+    void setStepState(JobStep step, StepState state) override { ui_.setStepState(step, state); }
+    void finishJobSteps() override { ui_.finishJobSteps(); }
+
+private:
+    Services& ui_;
+};
+
+// True when the carrier has several names (hard links): only a change where it is keeps
+// them all, and that is the one case in which a crash during a job can leave the carrier
+// half written.
+inline bool hasSeveralNames(const struct stat& carrier)
+{
+    return S_ISREG(carrier.st_mode) && carrier.st_nlink > 1;
+}
+
 // Puts the new carrier written to `temp` in the place of the carrier at `targetPath`, whose
 // status is `carrier`: the new file gets its permissions (and owner, where we may set it),
-// goes to the disk and is renamed over it. False, after telling the user why, on a failure;
-// the carrier is then as it was, except when the rename happened but its folder could not
-// be flushed, which is reported as a failed write of the carrier itself.
+// goes to the disk and is renamed over it. A carrier with several names instead gets the
+// new content written over its own, so that every name keeps it; no request to stop is
+// heeded then. False, after telling the user why, on a failure; the carrier is then as it
+// was, except when the rename happened but its folder could not be flushed, or a carrier
+// with several names could not be written whole, which are reported as a failed write of
+// the carrier itself.
 bool replaceCarrier(ReplacementFile& temp, const struct stat& carrier, const std::string& targetPath, Services& ui);
 
 } // namespace velmoran

@@ -12,6 +12,7 @@
 #include "SecureMemory.h"
 #include "FileSystem.h"
 #include "ReplacementFile.h"
+#include "CarrierReplacement.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -48,9 +49,8 @@ void readFailed(Services& ui, const std::string& path)
     ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, path, lastErrorText()), kJobMessage);
 }
 
-// Renames the finished temporary file over the target: a ".vef" being created, or a
-// carrier being replaced.
-bool commitTemp(ReplacementFile& temp, Services& ui, bool isCarrier)
+// Renames the finished ".vef" into place.
+bool commitVef(ReplacementFile& temp, Services& ui)
 {
     if (!temp.finish()) {
         writeFailed(ui, temp.path());
@@ -58,11 +58,7 @@ bool commitTemp(ReplacementFile& temp, Services& ui, bool isCarrier)
     }
     if (temp.commit())
         return true;
-    if (isCarrier)
-        ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
-                       kJobMessage);
-    else
-        showMessage(ui, temp.renamed() ? msg::kWriteFailed : msg::kVefCreateFailed);
+    showMessage(ui, temp.renamed() ? msg::kWriteFailed : msg::kVefCreateFailed);
     return false;
 }
 
@@ -135,22 +131,14 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
     return false;
 }
 
-bool openForReplacement(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
-                        std::int64_t& carrierSize, ReplacementFile& temp)
+bool openCarrier(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
+                 struct stat& status)
 {
     carrier = File::openForReading(targetPath);
-    struct stat carrierStatus {};
-    if (!carrier.isOpen() || ::fstat(carrier.fd(), &carrierStatus) != 0) {
+    if (!carrier.isOpen() || ::fstat(carrier.fd(), &status) != 0) {
         showFileMessage(ui, openFailedMessage, FileAction::Open, targetPath, errno);
         return false;
     }
-    if (!temp.create(targetPath)) {
-        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
-        return false;
-    }
-    temp.setMode(carrierStatus.st_mode);
-    temp.setOwner(carrierStatus.st_uid, carrierStatus.st_gid);
-    carrierSize = carrierStatus.st_size;
     return true;
 }
 
@@ -214,55 +202,33 @@ int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::st
         }
         ui.setProgress(percentOf(compressor.consumed(), head.dataSize), compressor.consumed());
     }
-    return commitTemp(out, ui, false) ? 1 : 0;
+    return commitVef(out, ui) ? 1 : 0;
 }
 
-int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std::string targetPath,
-                  std::string dataPath, std::string password)
+namespace {
+
+// Where the frame goes: a copy of the carrier that takes its place once complete, or the
+// carrier itself when it has several names.
+struct SampleTarget {
+    UnitCopier& copier;
+    const std::string& path; // named when writing fails
+    std::int64_t carrierSize;
+};
+
+// Places the prefix and the body at their places in one pass over the carrier. False after
+// a reported failure, or without a message when the user asked to stop.
+bool placeFrame(const std::uint8_t* prefix, const FrameKeys& keys, const Key& prefixKey, Sealer& sealer,
+                CompressedSpool& spool, std::uint64_t units, std::uint64_t dataSize, SampleTarget target,
+                const std::string& carrierPath, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
-    WaitCursor wait(ui);
-
-    File data;
-    if (!openData(dataPath, state.originalSize, msg::kDataOpenFailed, ui, data))
-        return 0;
-    const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
-    CompressedSpool spool;
-    if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
-        return 0;
     const std::uint64_t bodyLength = sealedBodyLength(spool.length());
-    const std::uint64_t units = layout.units();
-    if (8 * (kPrefixBytes + bodyLength) > units) {
-        showMessage(ui, msg::kCarrierTooSmall);
-        return 0;
-    }
-
-    File carrier;
-    std::int64_t carrierSize = 0;
-    ReplacementFile temp;
-    if (!openForReplacement(targetPath, msg::kCarrierReadOpenFailed, ui, carrier, carrierSize, temp))
-        return 0;
-
-    FrameKeys keys;
-    if (!makeKeys(password, keys, ui))
-        return 0;
-    Key prefixKey;
-    prefixPlacesKey(password, prefixKey);
-    Sealer sealer(keys.stream);
-    Head head;
-    head.dataSize = dataSize;
-    head.bodyLength = bodyLength;
-    head.name = state.dataFileName;
-    std::uint8_t prefix[kPrefixBytes];
-    writePrefix(keys, sealer, head, prefix);
-
     // The prefix's and the body's places both ascend; merged, they make one pass.
     constexpr std::uint64_t kPrefixBits = 8 * kPrefixBytes;
     SpreadPlaces prefixPlaces(prefixKey, kPrefixBits, units);
     BodyPlaces bodyPlaces(prefixKey, keys.bodyPlaces, units, bodyLength * 8);
     BodyBytes body(sealer, spool);
     KeyedRandom step(keys.step);
-    UnitCopier copier(carrier, temp.file(), layout);
+    UnitCopier& copier = target.copier;
 
     const auto place = [&](std::uint64_t unit, bool bit) {
         std::uint8_t* byte = copier.at(unit);
@@ -286,37 +252,105 @@ int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std:
     for (std::uint64_t k = 0; k < bodyLength && placed; ++k) {
         std::uint8_t byte = 0;
         if (!body.next(byte)) {
-            showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
-            return 0;
+            showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, carrierPath, errno);
+            return false;
         }
         // A record is done: a good moment to keep the window alive.
         if (k % kRecordSealedBytes == 0) {
             ui.pumpMessages();
-            ui.setProgress(static_cast<int>(100 * copier.fractionDone(carrierSize)), dataSize);
+            if (ui.stopRequested())
+                return false;
+            ui.setProgress(static_cast<int>(100 * copier.fractionDone(target.carrierSize)), dataSize);
         }
         for (unsigned bit = 0; bit < 8 && placed; ++bit) {
             const std::uint64_t unit = bodyPlaces.next();
             placed = prefixBelow(unit) && place(unit, (byte >> bit) & 1u);
         }
     }
-    placed = placed && prefixBelow(units);
+    placed = placed && prefixBelow(units) && copier.finish();
     if (!placed) {
         if (copier.readFailed())
-            readFailed(ui, targetPath);
+            readFailed(ui, carrierPath);
         else
-            writeFailed(ui, temp.path());
-        return 0;
-    }
-    secureZero(prefix, sizeof prefix);
-    if (!copier.finish()) {
-        if (copier.readFailed())
-            readFailed(ui, targetPath);
-        else
-            writeFailed(ui, temp.path());
-        return 0;
+            writeFailed(ui, target.path);
+        return false;
     }
     ui.setProgress(100, dataSize);
-    return commitTemp(temp, ui, true) ? 1 : 0;
+    return true;
+}
+
+} // namespace
+
+int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std::string targetPath,
+                  std::string dataPath, std::string password)
+{
+    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    WaitCursor wait(ui);
+
+    File data;
+    if (!openData(dataPath, state.originalSize, msg::kDataOpenFailed, ui, data))
+        return 0;
+    const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
+    CompressedSpool spool;
+    if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
+        return 0;
+    const std::uint64_t bodyLength = sealedBodyLength(spool.length());
+    const std::uint64_t units = layout.units();
+    if (8 * (kPrefixBytes + bodyLength) > units) {
+        showMessage(ui, msg::kCarrierTooSmall);
+        return 0;
+    }
+
+    File carrier;
+    struct stat status {};
+    if (!openCarrier(targetPath, msg::kCarrierReadOpenFailed, ui, carrier, status))
+        return 0;
+    // A carrier with several names is changed where it is, which keeps them all.
+    const bool inPlace = hasSeveralNames(status);
+    ReplacementFile temp;
+    if (inPlace) {
+        carrier = File::openForReadWrite(targetPath);
+        if (!carrier.isOpen()) {
+            showMessage(ui, msg::kCarrierWriteOpenFailed);
+            return 0;
+        }
+    } else if (!temp.create(targetPath)) {
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
+        return 0;
+    }
+
+    FrameKeys keys;
+    if (!makeKeys(password, keys, ui))
+        return 0;
+    Key prefixKey;
+    prefixPlacesKey(password, prefixKey);
+    Sealer sealer(keys.stream);
+    Head head;
+    head.dataSize = dataSize;
+    head.bodyLength = bodyLength;
+    head.name = state.dataFileName;
+    std::uint8_t prefix[kPrefixBytes];
+    writePrefix(keys, sealer, head, prefix);
+
+    bool placed = false;
+    if (inPlace) {
+        // From the first changed byte on, a stop would leave half a frame.
+        UnstoppableServices unstoppable(ui);
+        UnitCopier copier(carrier, carrier, layout);
+        placed = placeFrame(prefix, keys, prefixKey, sealer, spool, units, dataSize,
+                            SampleTarget{copier, targetPath, status.st_size}, targetPath, unstoppable);
+        if (placed && (!carrier.sync() || !carrier.close())) {
+            writeFailed(ui, targetPath);
+            placed = false;
+        }
+    } else {
+        UnitCopier copier(carrier, temp.file(), layout);
+        placed = placeFrame(prefix, keys, prefixKey, sealer, spool, units, dataSize,
+                            SampleTarget{copier, temp.path(), status.st_size}, targetPath, ui) &&
+                 replaceCarrier(temp, status, targetPath, ui);
+    }
+    secureZero(prefix, sizeof prefix);
+    return placed ? 1 : 0;
 }
 
 } // namespace velmoran::format2

@@ -7,6 +7,7 @@
 #include "Services.h"
 
 #include <string>
+#include <sys/stat.h>
 
 namespace velmoran::format2 {
 
@@ -14,9 +15,10 @@ class CompressedSpool;
 
 // The hide jobs of format 2, alike to format 1.1's: each takes its own copies of the
 // paths and the password (wiped when it returns), reports its failures through the
-// services and returns 1 when it ran to its end, 0 after a reported failure. Every new
-// file is written beside its target and renamed over it only when complete, so a
-// failure leaves the target as it was.
+// services and returns 1 when it ran to its end, 0 after a reported failure or a request
+// to stop. Every new file is written beside its target and renamed over it only when
+// complete, so a failure leaves the target as it was; a carrier with several names (hard
+// links) is the exception, changed where it is so that every name keeps it.
 
 // Writes the data file as a format-2 ".vef".
 int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
@@ -33,11 +35,10 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
 bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std::string& dataPath,
                const std::string& carrierPath, Services& ui);
 
-// Opens the carrier at `targetPath` for reading and creates the new file that will take
-// its place, with the carrier's permission bits and owner; reports a failure, naming
-// `openFailedMessage` when the carrier cannot be opened.
-bool openForReplacement(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
-                        std::int64_t& carrierSize, ReplacementFile& temp);
+// Opens the carrier at `targetPath` for reading, with its status; reports a failure,
+// naming `openFailedMessage`.
+bool openCarrier(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
+                 struct stat& status);
 
 // The units a frame of this data needs, to check a carrier's room before anything is
 // written; -1 when the data file cannot be read.

@@ -1,3 +1,4 @@
+#include "CarrierReplacement.h"
 #include "Embedding.h"
 #include "Format2Frame.h"
 #include "Format2Jobs.h"
@@ -84,10 +85,14 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
     if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
         return 0;
     File carrier;
-    std::int64_t carrierSize = 0;
-    ReplacementFile temp;
-    if (!openForReplacement(targetPath, msg::kCarrierOpenFailed, ui, carrier, carrierSize, temp))
+    struct stat status {};
+    if (!openCarrier(targetPath, msg::kCarrierOpenFailed, ui, carrier, status))
         return 0;
+    ReplacementFile temp;
+    if (!temp.create(targetPath)) {
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
+        return 0;
+    }
 
     FrameKeys keys;
     if (!makeKeys(password, keys, ui))
@@ -119,6 +124,8 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
     std::uint64_t frameDone = kPrefixBytes;
     for (bool last = false; !last;) {
         ui.pumpMessages();
+        if (ui.stopRequested())
+            return 0;
         const std::int64_t length = spool.next(plain.data(), last);
         if (length < 0) {
             showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
@@ -130,19 +137,11 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
         frameDone += static_cast<std::uint64_t>(length) + kRecordOverhead;
         ui.setProgress(percentOf(frameDone, kPrefixBytes + head.bodyLength), dataSize);
     }
-    if (!lines.copyRest(carrierSize))
+    if (!lines.copyRest(status.st_size))
         return failed();
-    if (!temp.finish()) {
-        ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
-                       kJobMessage);
-        return 0;
-    }
-    if (!temp.commit()) {
-        ui.showMessage(msg::kCarrierReplaceFailed, formatMessage(msg::kCarrierReplaceFailed, lastErrorText()),
-                       kJobMessage);
-        return 0;
-    }
-    return 1;
+    // The new text takes the carrier's place only once it is complete; a carrier with
+    // several names gets it written over its own content.
+    return replaceCarrier(temp, status, targetPath, ui) ? 1 : 0;
 }
 
 } // namespace velmoran::format2

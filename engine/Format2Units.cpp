@@ -50,10 +50,13 @@ std::uint8_t* UnitCopier::moveTo(std::int64_t offset)
 {
     const std::int64_t wanted = windowOf(offset);
     if (wanted != windowStart_) {
-        // Windows between the current one and the wanted one pass through unchanged.
+        // Windows between the current one and the wanted one pass through unchanged; in
+        // place they stay as they are.
         std::int64_t next = windowStart_ < 0 ? 0 : windowStart_ + static_cast<std::int64_t>(kUnitWindowBytes);
         if (!flush())
             return nullptr;
+        if (inPlace())
+            next = wanted;
         for (; next < wanted; next += static_cast<std::int64_t>(kUnitWindowBytes))
             if (!load(next) || !flush())
                 return nullptr;
@@ -72,6 +75,8 @@ bool UnitCopier::finish()
     std::int64_t next = windowStart_ < 0 ? 0 : windowStart_ + static_cast<std::int64_t>(kUnitWindowBytes);
     if (!flush())
         return false;
+    if (inPlace())
+        return true;
     for (;; next += static_cast<std::int64_t>(kUnitWindowBytes)) {
         if (!load(next))
             return false;

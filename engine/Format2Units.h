@@ -66,7 +66,9 @@ private:
 };
 
 // Copies a carrier into a new file in one pass, changing units on the way. Units are
-// visited in ascending order; every byte that is not changed is copied as it is.
+// visited in ascending order; every byte that is not changed is copied as it is. With the
+// same file as source and target the units are changed in place, and only the windows
+// that hold a visited unit are written back.
 class UnitCopier {
 public:
     UnitCopier(File& source, File& target, const SampleUnits& layout);
@@ -88,6 +90,7 @@ public:
     }
 
 private:
+    bool inPlace() const { return &source_ == &target_; }
     bool flush();
     bool load(std::int64_t start);
     std::uint8_t* moveTo(std::int64_t offset);

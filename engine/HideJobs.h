@@ -46,7 +46,8 @@ JobResult hideInBinaryCarrier(const HideRequest& request, CipherState& cipher, S
 
 // Hides the data file in the lines of the text carrier. The new text is written to a
 // temporary file beside the carrier and replaces it in one step only when complete, so
-// the carrier is never lost.
+// the carrier is never lost; a carrier with several hard links gets the complete new text
+// written over its own.
 JobResult hideInTextCarrier(const HideRequest& request, CipherState& cipher, Services& ui);
 
 // The job for the request's carrier kind: encryptToFile for a ".vef", hideInTextCarrier

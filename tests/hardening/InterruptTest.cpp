@@ -1,4 +1,4 @@
-// Proves that Ctrl-C (SIGINT) or SIGTERM during a hide, an encryption or a restore stops
+// Proves that Ctrl-C (SIGINT) or SIGTERM during a hide (format 1.1 or 2), an encryption or a restore stops
 // velmoran-cli with status 130 or 143: its temporary file is removed, the carrier and the
 // data file are as they were, and nothing is restored. The signal is sent once the job's
 // temporary file exists, so it lands inside the job.
@@ -47,6 +47,8 @@ void PrintTo(const Interrupted& c, std::ostream* os)
 const Interrupted kCases[] = {
     {"HideInPictureByCtrlC", {"hide", "--wipe", "data.bin", "photo.bmp"}, SIGINT, 130, 300'000},
     {"HideInTextByCtrlC", {"hide", "--wipe", "data.bin", "letter.txt"}, SIGINT, 130, 100'000},
+    {"Format2HideInPictureByCtrlC", {"hide", "--wipe", "--format", "2", "data.bin", "photo.bmp"}, SIGINT, 130, 300'000},
+    {"Format2HideInTextBySigterm", {"hide", "--wipe", "--format", "2", "data.bin", "letter.txt"}, SIGTERM, 143, 100'000},
     {"EncryptBySigterm", {"encrypt", "--wipe", "data.bin", "-o", "data.vef"}, SIGTERM, 143, 4'000'000},
     {"RestoreByCtrlC", {"unhide", "--wipe", "big.vef", "-o", "restored.bin"}, SIGINT, 130, 4'000'000},
 };
