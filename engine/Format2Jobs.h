@@ -36,7 +36,7 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
 // Opens the carrier at `targetPath` for reading and creates the new file that will take
 // its place, with the carrier's permission bits and owner; reports a failure, naming
 // `openFailedMessage` when the carrier cannot be opened.
-bool openForReplacement(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
+bool openForReplacement(const std::string& targetPath, MessageId openFailedMessage, Services& ui, File& carrier,
                         std::int64_t& carrierSize, ReplacementFile& temp);
 
 // The units a frame of this data needs, to check a carrier's room before anything is
