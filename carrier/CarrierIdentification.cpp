@@ -27,7 +27,7 @@ void store(JobState& state, const CarrierDescriptor& d)
     state.textLinesEndAt = d.textLinesEndAt;
 }
 
-bool refuse(Services& ui, int id)
+bool refuse(Services& ui, MessageId id)
 {
     showMessage(ui, id);
     return false;
@@ -65,7 +65,7 @@ bool convertAndIdentifyAgain(JobState& state, Services& ui, bool unhiding, Conve
     return identifyAndHandleCarrierFile(state, ui, unhiding, steps);
 }
 
-bool refuseWith(Services& ui, int id, const std::string& problem)
+bool refuseWith(Services& ui, MessageId id, const std::string& problem)
 {
     ui.showMessage(id, formatMessage(id, problem), kJobMessage);
     return false;

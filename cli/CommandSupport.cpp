@@ -43,7 +43,7 @@ int refuseHeaderBeyondCarrier(const JobState& state, TerminalServices& ui)
     return kExitFailed;
 }
 
-std::optional<int> askGeometry(JobState& state, TerminalServices& ui, int headerEmptyId)
+std::optional<int> askGeometry(JobState& state, TerminalServices& ui, MessageId headerEmptyId)
 {
     std::string line;
     if (!ui.promptLine(loadString(msg::kAskBitDepth) + " (8, 16, 24, 32)", line))
@@ -82,32 +82,32 @@ TerminalServices makeServices(const CommonOptions& options)
     return TerminalServices(interactive, progress);
 }
 
-std::optional<int> refuse(TerminalServices& ui, int id)
+std::optional<int> refuse(TerminalServices& ui, MessageId id)
 {
-    if (id == 0)
+    if (id == msg::kNone)
         return std::nullopt;
     showMessage(ui, id);
     return kExitFailed;
 }
 
-std::optional<int> refuseFile(TerminalServices& ui, int id, const std::string& path)
+std::optional<int> refuseFile(TerminalServices& ui, MessageId id, const std::string& path)
 {
     const int reason = errno;
-    if (id == 0)
+    if (id == msg::kNone)
         return std::nullopt;
     showMessage(ui, id);
     const bool opening = id == msg::kDataFileUnreadable || id == msg::kCarrierNotWritable ||
                          id == msg::kUnhideFileUnreadable || id == msg::kUnhideSourceOpenFailed;
     const bool creating = id == msg::kRestoreFileCreateFailed;
     if (opening || creating) {
-        const int line = opening ? msg::kCliCannotOpen : msg::kCliCannotCreate;
+        const MessageId line = opening ? msg::kCliCannotOpen : msg::kCliCannotCreate;
         ui.say(formatMessage(line, path, std::strerror(reason)));
     }
     return kExitFailed;
 }
 
 std::optional<int> settleUnsupported(JobState& state, TerminalServices& ui, const GeometryOptions& geometry,
-                                     int questionId, int headerEmptyId)
+                                     MessageId questionId, MessageId headerEmptyId)
 {
     if (geometry.given()) {
         state.carrierBits = static_cast<std::uint8_t>(geometry.bits);
@@ -121,7 +121,7 @@ std::optional<int> settleUnsupported(JobState& state, TerminalServices& ui, cons
         showMessage(ui, msg::kCliAnswerGeometry);
         return kExitUsage;
     }
-    if (checkHeaderSize(state.carrierHeaderSize, state.carrierSize) != 0)
+    if (checkHeaderSize(state.carrierHeaderSize, state.carrierSize) != msg::kNone)
         return refuseHeaderBeyondCarrier(state, ui);
     return std::nullopt;
 }

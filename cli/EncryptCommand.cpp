@@ -53,7 +53,7 @@ int EncryptCommand::run(JobState& state, TerminalServices& ui)
     // As on the name page: a name that does not end in ".vef" gets it, so that the unhide
     // side recognises the file by its name.
     // The name as given is checked too: "-o DATA" is refused, not turned into DATA.vef.
-    if (const auto stop = refuse(ui, out_.empty() ? 0 : checkEncryptedFileName(out_, state.dataPath)))
+    if (const auto stop = refuse(ui, out_.empty() ? msg::kNone : checkEncryptedFileName(out_, state.dataPath)))
         return *stop;
     const std::string out = out_.empty() ? defaultEncryptedFileName(state.dataFileName) : withVefExtension(out_);
     if (const auto stop = refuse(ui, checkEncryptedFileName(out, state.dataPath)))

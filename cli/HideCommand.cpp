@@ -133,7 +133,7 @@ int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
     }
     if (state.frameFormat == 2) {
         bool largeShare = false;
-        int problem = 0;
+        MessageId problem = msg::kNone;
         {
             PleaseWait box(ui, loadString(msg::kCheckingCarrierSize));
             problem = checkStrongCarrier(state, &largeShare);

@@ -202,7 +202,7 @@ int InfoCommand::addHiddenFile(JobState& state, TerminalServices& ui, Json& repo
         if (const int status = readPassword(common_, ui, PasswordUse::Enter, password); status != kExitDone)
             return status;
     }
-    if (const int problem = openHiddenFile(state, password)) {
+    if (const MessageId problem = openHiddenFile(state, password); problem != msg::kNone) {
         // Without a password asked for, a first byte that only looks like "no password"
         // is no reason to fail: the report just has no hidden file.
         if (!passwordGiven)

@@ -38,7 +38,7 @@ int readFromFile(const std::string& path, TerminalServices& ui, std::string& pas
 
 int readFromTerminal(TerminalServices& ui, PasswordUse use, std::string& password, std::string& confirmation)
 {
-    const int prompt = use == PasswordUse::Choose ? msg::kEnterPasswordLabel : msg::kPasswordLabel;
+    const MessageId prompt = use == PasswordUse::Choose ? msg::kEnterPasswordLabel : msg::kPasswordLabel;
     if (!ui.promptHidden(loadString(prompt), password))
         return lineFailure(ui, LineRead::End, "the terminal");
     if (use == PasswordUse::Choose && !ui.promptHidden(loadString(msg::kReenterPasswordLabel), confirmation))
@@ -70,9 +70,9 @@ int readPassword(const CommonOptions& options, TerminalServices& ui, PasswordUse
         return status;
 
     // A password read from a file or a pipe is its own confirmation.
-    const int refused = use == PasswordUse::Choose ? checkNewPassword(password, typed ? confirmation : password)
-                                                   : (password.empty() ? msg::kPasswordEmpty : 0);
-    if (refused != 0) {
+    const MessageId refused = use == PasswordUse::Choose ? checkNewPassword(password, typed ? confirmation : password)
+                                                         : (password.empty() ? msg::kPasswordEmpty : msg::kNone);
+    if (refused != msg::kNone) {
         showMessage(ui, refused);
         return kExitFailed;
     }

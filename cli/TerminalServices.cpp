@@ -23,12 +23,12 @@ TerminalServices::TerminalServices(bool interactive, bool showProgress)
 {
 }
 
-void TerminalServices::presetAnswer(int id, Answer answer)
+void TerminalServices::presetAnswer(MessageId id, Answer answer)
 {
     presets_[id] = answer;
 }
 
-void TerminalServices::hintFor(int id, int hintMessageId)
+void TerminalServices::hintFor(MessageId id, MessageId hintMessageId)
 {
     hints_[id] = hintMessageId;
 }
@@ -61,21 +61,21 @@ bool TerminalServices::promptHidden(const std::string& prompt, std::string& line
     return readHiddenLine(line, kAnswerLimit) == LineRead::Done;
 }
 
-void TerminalServices::showMessage(int, const std::string& text, MessageStyle)
+void TerminalServices::showMessage(MessageId, const std::string& text, MessageStyle)
 {
     lastMessage_ = commandLineWording(text);
     say(lastMessage_);
 }
 
-void TerminalServices::showFileMessage(int id, const std::string& text, MessageStyle style, FileAction action,
+void TerminalServices::showFileMessage(MessageId id, const std::string& text, MessageStyle style, FileAction action,
                                        const std::string& path, int error)
 {
     showMessage(id, text, style);
-    const int detail = action == FileAction::Open ? msg::kCliCannotOpen : msg::kCliCannotCreate;
+    const MessageId detail = action == FileAction::Open ? msg::kCliCannotOpen : msg::kCliCannotCreate;
     say(formatMessage(detail, path, std::strerror(error)));
 }
 
-Answer TerminalServices::ask(int id, const std::string& text, bool withCancel)
+Answer TerminalServices::ask(MessageId id, const std::string& text, bool withCancel)
 {
     if (const auto preset = presets_.find(id); preset != presets_.end())
         return preset->second;
@@ -103,12 +103,12 @@ Answer TerminalServices::ask(int id, const std::string& text, bool withCancel)
     return refusal;
 }
 
-bool TerminalServices::askYesNo(int id, const std::string& text, MessageStyle)
+bool TerminalServices::askYesNo(MessageId id, const std::string& text, MessageStyle)
 {
     return ask(id, text, false) == Answer::Yes;
 }
 
-Answer TerminalServices::askYesNoCancel(int id, const std::string& text, MessageStyle)
+Answer TerminalServices::askYesNoCancel(MessageId id, const std::string& text, MessageStyle)
 {
     return ask(id, text, true);
 }
@@ -125,7 +125,7 @@ void TerminalServices::showPleaseWait(const std::string& text)
         note(text);
 }
 
-void TerminalServices::setStepLabel(int messageId)
+void TerminalServices::setStepLabel(MessageId messageId)
 {
     if (showProgress_)
         note(loadString(messageId));

@@ -18,11 +18,11 @@ public:
     TerminalServices(bool interactive, bool showProgress);
 
     // The answer an option gives to question `id`; it is then never asked.
-    void presetAnswer(int id, Answer answer);
+    void presetAnswer(MessageId id, Answer answer);
     // The message, naming the options that answer question `id`, shown when there is no
     // terminal to ask on; the question then counts as unanswered. A question without
     // such a hint is answered No in silence.
-    void hintFor(int id, int hintMessageId);
+    void hintFor(MessageId id, MessageId hintMessageId);
     // True once a question could be neither answered by an option nor asked.
     bool unanswered() const { return unanswered_; }
     bool interactive() const { return interactive_; }
@@ -38,30 +38,30 @@ public:
     // The text of the last message shown; "" when none was.
     const std::string& lastMessage() const { return lastMessage_; }
 
-    void showMessage(int id, const std::string& text, MessageStyle style) override;
-    void showFileMessage(int id, const std::string& text, MessageStyle style, FileAction action,
+    void showMessage(MessageId id, const std::string& text, MessageStyle style) override;
+    void showFileMessage(MessageId id, const std::string& text, MessageStyle style, FileAction action,
                          const std::string& path, int error) override;
-    bool askYesNo(int id, const std::string& text, MessageStyle style) override;
-    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override;
+    bool askYesNo(MessageId id, const std::string& text, MessageStyle style) override;
+    Answer askYesNoCancel(MessageId id, const std::string& text, MessageStyle style) override;
     void setProgress(int percent, std::uint64_t bytesDone) override;
     void pumpMessages() override {}
     bool stopRequested() override;
     void setWaitCursor(bool) override {}
     void showPleaseWait(const std::string& text) override;
     void hidePleaseWait() override {}
-    void setStepLabel(int messageId) override;
+    void setStepLabel(MessageId messageId) override;
     void beginJobSteps(JobSide side) override;
     void setStepState(JobStep step, StepState state) override;
     void finishJobSteps() override;
 
 private:
-    Answer ask(int id, const std::string& text, bool withCancel);
+    Answer ask(MessageId id, const std::string& text, bool withCancel);
 
     bool interactive_;
     bool showProgress_;
     bool unanswered_ = false;
-    std::map<int, Answer> presets_;
-    std::map<int, int> hints_;
+    std::map<MessageId, Answer> presets_;
+    std::map<MessageId, MessageId> hints_;
     std::string lastMessage_;
     ProgressLine progress_;
 };

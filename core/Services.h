@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageId.h"
+
 #include <cstdint>
 #include <string>
 
@@ -51,13 +53,13 @@ class Services {
 public:
     virtual ~Services() = default;
 
-    virtual void showMessage(int id, const std::string& text, MessageStyle style) = 0;
-    virtual bool askYesNo(int id, const std::string& text, MessageStyle style) = 0;
-    virtual Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) = 0;
+    virtual void showMessage(MessageId id, const std::string& text, MessageStyle style) = 0;
+    virtual bool askYesNo(MessageId id, const std::string& text, MessageStyle style) = 0;
+    virtual Answer askYesNoCancel(MessageId id, const std::string& text, MessageStyle style) = 0;
     // A message about a file that a job could not open or create, with the file and the
     // system's reason (an errno value) beside it: the wizard shows the message as it is;
     // the command-line tool adds the file and the reason, as a command-line tool does.
-    virtual void showFileMessage(int id, const std::string& text, MessageStyle style, FileAction action,
+    virtual void showFileMessage(MessageId id, const std::string& text, MessageStyle style, FileAction action,
                                  const std::string& path, int error)
     {
         static_cast<void>(action), static_cast<void>(path), static_cast<void>(error);
@@ -87,7 +89,7 @@ public:
     // page, then Running and back to Idle around each step that runs); finishJobSteps,
     // which shows "Finished." and leaves Next as the only button, cancelling still refused.
     // setProgress moves the page's bar in between.
-    virtual void setStepLabel(int messageId) { static_cast<void>(messageId); }
+    virtual void setStepLabel(MessageId messageId) { static_cast<void>(messageId); }
     virtual void beginJobSteps(JobSide side) { static_cast<void>(side); }
     virtual void setStepState(JobStep step, StepState state) { static_cast<void>(step), static_cast<void>(state); }
     virtual void finishJobSteps() {}

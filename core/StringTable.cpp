@@ -317,21 +317,22 @@ static_assert(std::is_sorted(std::begin(kTable), std::end(kTable),
 
 } // namespace
 
-std::string loadString(int id)
+std::string loadString(MessageId id)
 {
-    const auto it = std::lower_bound(std::begin(kTable), std::end(kTable), id,
+    const int number = messageNumber(id);
+    const auto it = std::lower_bound(std::begin(kTable), std::end(kTable), number,
                                      [](const Entry& e, int wanted) { return e.id < wanted; });
-    if (it == std::end(kTable) || it->id != id)
+    if (it == std::end(kTable) || it->id != number)
         return {};
     return std::string(it->text);
 }
 
-std::vector<int> stringTableIds()
+std::vector<MessageId> stringTableIds()
 {
-    std::vector<int> ids;
+    std::vector<MessageId> ids;
     ids.reserve(std::size(kTable));
     for (const Entry& e : kTable)
-        ids.push_back(e.id);
+        ids.push_back(MessageId{e.id});
     return ids;
 }
 

@@ -25,7 +25,7 @@ namespace velmoran::format2 {
 namespace {
 
 // Opens the data file and checks that it still has the length chosen on the pages.
-bool openData(const std::string& path, std::int64_t expected, int openFailedMessage, Services& ui, File& out)
+bool openData(const std::string& path, std::int64_t expected, MessageId openFailedMessage, Services& ui, File& out)
 {
     out = File::openForReading(path);
     if (!out.isOpen()) {
@@ -131,8 +131,13 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
     return false;
 }
 
-bool openCarrier(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
+<<<<<<< HEAD
+bool openCarrier(const std::string& targetPath, MessageId openFailedMessage, Services& ui, File& carrier,
                  struct stat& status)
+=======
+bool openForReplacement(const std::string& targetPath, MessageId openFailedMessage, Services& ui, File& carrier,
+                        std::int64_t& carrierSize, ReplacementFile& temp)
+>>>>>>> 6a95994
 {
     carrier = File::openForReading(targetPath);
     if (!carrier.isOpen() || ::fstat(carrier.fd(), &status) != 0) {

@@ -37,7 +37,7 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
 
 // Opens the carrier at `targetPath` for reading, with its status; reports a failure,
 // naming `openFailedMessage`.
-bool openCarrier(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
+bool openCarrier(const std::string& targetPath, MessageId openFailedMessage, Services& ui, File& carrier,
                  struct stat& status);
 
 // The units a frame of this data needs, to check a carrier's room before anything is

@@ -13,7 +13,7 @@
 
 namespace velmoran {
 
-bool openDataFile(const std::string& path, std::int64_t expectedSize, int openFailedMessage, Services& ui,
+bool openDataFile(const std::string& path, std::int64_t expectedSize, MessageId openFailedMessage, Services& ui,
                   DataFile& out)
 {
     out.file = File::openForReading(path);

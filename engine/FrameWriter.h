@@ -43,7 +43,7 @@ struct DataFile {
 
 // Opens the data file of a hide job. Reports `openFailedMessage`, a file too large for
 // the frame's size field, or a file whose length is no longer `expectedSize`.
-bool openDataFile(const std::string& path, std::int64_t expectedSize, int openFailedMessage, Services& ui,
+bool openDataFile(const std::string& path, std::int64_t expectedSize, MessageId openFailedMessage, Services& ui,
                   DataFile& out);
 
 struct FrameContent {

@@ -18,7 +18,7 @@ namespace velmoran {
 namespace {
 
 // Opens the source; false after `failedMessage`.
-bool openSource(const JobState& state, Services& ui, int failedMessage, File& source)
+bool openSource(const JobState& state, Services& ui, MessageId failedMessage, File& source)
 {
     source = File::openForReading(state.carrierPath);
     if (source.isOpen())

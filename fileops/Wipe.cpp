@@ -61,7 +61,7 @@ std::int64_t wipeLengthFor(std::int64_t length, std::int64_t block)
     return (length / block + 1) * block;
 }
 
-void reportFailure(Services& ui, int id, const std::string& path)
+void reportFailure(Services& ui, MessageId id, const std::string& path)
 {
     const int err = errno;
     ui.showMessage(id, formatMessage(id, path, std::strerror(err)), kJobMessage);

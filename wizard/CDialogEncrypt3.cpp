@@ -82,7 +82,7 @@ PageMove CDialogEncrypt3::onWizardNext()
         repaint();
     }
     const std::string path = toStd(name_);
-    if (const int problem = checkEncryptedFileName(path, state().dataPath))
+    if (const MessageId problem = checkEncryptedFileName(path, state().dataPath); problem != msg::kNone)
         return pageMessage(problem);
     if (fileExists(path) &&
         !ui().askYesNo(msg::kAskOverwriteFile, loadString(msg::kAskOverwriteFile), kOverwriteQuestion))

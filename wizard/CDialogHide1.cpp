@@ -81,7 +81,7 @@ PageMove CDialogHide1::onWizardNext()
 
     const std::string path = toStd(dataFile_);
     std::int64_t size = 0;
-    const int problem = checkDataFile(path, size);
+    const MessageId problem = checkDataFile(path, size);
     if (problem == msg::kDataFileNameEmpty || problem == msg::kDataFileUnreadable)
         return pageMessage(problem);
     s.originalSize = size;
@@ -89,7 +89,7 @@ PageMove CDialogHide1::onWizardNext()
         showMessage(ui(), problem, kJobMessage);
         return PageMove::stay();
     }
-    if (problem != 0)
+    if (problem != msg::kNone)
         return pageMessage(problem);
 
     replaceWiping(s.dataPath, path);

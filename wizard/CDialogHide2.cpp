@@ -73,7 +73,7 @@ PageMove CDialogHide2::onWizardNext()
     std::string confirmation = secretToStd(confirmation_);
     StringWiper wipePassword(password);
     StringWiper wipeConfirmation(confirmation);
-    if (const int problem = checkNewPassword(password, confirmation))
+    if (const MessageId problem = checkNewPassword(password, confirmation); problem != msg::kNone)
         return pageMessage(problem);
     replaceWiping(state().password, password);
     state().frameFormat = strong_ && !password.empty() ? 2 : 1;

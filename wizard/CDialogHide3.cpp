@@ -69,11 +69,11 @@ PageMove CDialogHide3::onWizardNext()
     s.keepCarrierTimes = keepTimes_;
 
     const std::string path = toStd(carrierFile_);
-    if (const int problem = checkCarrierFile(path))
+    if (const MessageId problem = checkCarrierFile(path); problem != msg::kNone)
         return pageMessage(problem);
     replaceWiping(s.carrierPath, path);
     replaceWiping(s.carrierFileName, fileNameOf(path));
-    if (const int problem = checkCarrierAgainstData(s.carrierPath, s.dataPath))
+    if (const MessageId problem = checkCarrierAgainstData(s.carrierPath, s.dataPath); problem != msg::kNone)
         return pageMessage(problem);
 
     // Identification shows its own messages; a picture it converts keeps its times when they are to be kept.
@@ -81,7 +81,7 @@ PageMove CDialogHide3::onWizardNext()
         return PageMove::stay();
     if (s.frameFormat == 2) {
         bool largeShare = false;
-        if (const int problem = checkStrongCarrier(s, &largeShare))
+        if (const MessageId problem = checkStrongCarrier(s, &largeShare); problem != msg::kNone)
             return pageMessage(problem);
         if (largeShare)
             showMessage(ui(), msg::kStrongFormatLargeShare, kPageMessage);

@@ -58,7 +58,7 @@ PageMove CDialogHide4::onWizardNext()
 
     const HeaderSizeEntry header =
         readHeaderSize(toStd(headerSize_), HeaderSizeReading::WholeNumber, s.carrierSize);
-    if (const int problem = headerSizeMessage(header, msg::kHeaderSizeEmpty))
+    if (const MessageId problem = headerSizeMessage(header, msg::kHeaderSizeEmpty); problem != msg::kNone)
         return pageMessage(problem);
     s.carrierHeaderSize = header.size;
 

@@ -82,7 +82,7 @@ PageMove CDialogUnhide1::onWizardNext()
     const std::string path = toStd(file_);
     replaceWiping(s.carrierPath, path);
 
-    if (const int problem = checkUnhideSource(path)) {
+    if (const MessageId problem = checkUnhideSource(path); problem != msg::kNone) {
         if (problem == msg::kUnhideFileNameEmpty)
             return pageMessage(problem);
         showMessage(ui(), problem, kJobMessage);

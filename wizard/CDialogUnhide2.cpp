@@ -59,11 +59,11 @@ PageMove CDialogUnhide2::onWizardNext()
     std::string password = secretToStd(password_);
     StringWiper wipePassword(password);
     replaceWiping(s.password, password);
-    if (const int problem = checkUnhidePassword(s, password))
+    if (const MessageId problem = checkUnhidePassword(s, password); problem != msg::kNone)
         return pageMessage(problem);
 
     // Keys the cipher anew on every try, so a right password after a wrong one works.
-    if (const int problem = openHiddenFile(s, password))
+    if (const MessageId problem = openHiddenFile(s, password); problem != msg::kNone)
         return pageMessage(problem);
     return PageMove::neighbour();
 }

@@ -75,11 +75,11 @@ PageMove CDialogUnhide3::onWizardNext()
         !ui().askYesNo(msg::kAskOverwriteFile, loadString(msg::kAskOverwriteFile), kOverwriteQuestion))
         return PageMove::stay();
     // A new file is created and removed at once to learn that it can be; an existing one is left alone.
-    if (checkRestoreName(path) != 0) {
+    if (checkRestoreName(path) != msg::kNone) {
         showMessage(ui(), msg::kRestoreFileCreateFailed, kJobMessage);
         return PageMove::stay();
     }
-    if (const int problem = checkRestoreAgainstSource(s))
+    if (const MessageId problem = checkRestoreAgainstSource(s); problem != msg::kNone)
         return pageMessage(problem);
 
     replaceWiping(s.dataFileName, fileNameOf(path));

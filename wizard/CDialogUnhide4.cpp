@@ -60,10 +60,10 @@ PageMove CDialogUnhide4::onWizardNext()
     // carrierSize is the file's length, stored by identification on the file page.
     const HeaderSizeEntry header =
         readHeaderSize(toStd(headerSize_), HeaderSizeReading::LeadingDigits, s.carrierSize);
-    if (const int problem = headerSizeMessage(header, msg::kUnhideHeaderSizeEmpty))
+    if (const MessageId problem = headerSizeMessage(header, msg::kUnhideHeaderSizeEmpty); problem != msg::kNone)
         return pageMessage(problem);
     s.carrierHeaderSize = header.size;
-    if (const int problem = probePasswordNeed(s)) {
+    if (const MessageId problem = probePasswordNeed(s); problem != msg::kNone) {
         showMessage(ui(), problem, kJobMessage);
         return PageMove::stay();
     }

@@ -98,13 +98,13 @@ Services& CPropertyPage::ui() const
     return app_.ui();
 }
 
-PageMove CPropertyPage::pageMessage(int id)
+PageMove CPropertyPage::pageMessage(MessageId id)
 {
     ui().showMessage(id, loadString(id), kPageMessage);
     return PageMove::stay();
 }
 
-QString CPropertyPage::browse(FileDialogKind kind, int titleId, const QVector<FileFilter>& filters,
+QString CPropertyPage::browse(FileDialogKind kind, MessageId titleId, const QVector<FileFilter>& filters,
                               const QString& defaultSuffix)
 {
     FileDialogRequest request;

@@ -65,10 +65,10 @@ protected:
 
     // Shows the page's validation box for `id` (the wizard's title, an exclamation
     // icon) and stays on the page, so that a Next handler can `return pageMessage(id);`.
-    PageMove pageMessage(int id);
+    PageMove pageMessage(MessageId id);
     // A file dialog opened in the application's current folder. A confirmed choice moves
     // the current folder to the chosen file's folder.
-    QString browse(FileDialogKind kind, int titleId, const QVector<FileFilter>& filters,
+    QString browse(FileDialogKind kind, MessageId titleId, const QVector<FileFilter>& filters,
                    const QString& defaultSuffix = {});
     // Gives `label` the bold title font of the given pixel height in a sans family.
     static void setTitleFont(QWidget* label, int pixelHeight);

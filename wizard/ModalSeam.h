@@ -17,7 +17,7 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 // One message box: its string-table number travels with it so that tests can tell
 // the boxes apart without comparing texts.
 struct MessageRequest {
-    int id = 0;
+    MessageId id = msg::kNone;
     QString caption;
     QString text;
     MessageIcon icon = MessageIcon::None;

@@ -21,7 +21,7 @@ QString captionOf(MessageStyle style)
     return QApplication::applicationName();
 }
 
-MessageRequest request(int id, const std::string& text, MessageStyle style, MessageButtons buttons)
+MessageRequest request(MessageId id, const std::string& text, MessageStyle style, MessageButtons buttons)
 {
     MessageRequest r;
     r.id = id;
@@ -38,18 +38,18 @@ QtServices::QtServices(CWizardApp& app) : app_(app) {}
 
 QtServices::~QtServices() = default;
 
-void QtServices::showMessage(int id, const std::string& text, MessageStyle style)
+void QtServices::showMessage(MessageId id, const std::string& text, MessageStyle style)
 {
     app_.modal().messageBox(app_.activeWindowOrSheet(), request(id, text, style, MessageButtons::Ok));
 }
 
-bool QtServices::askYesNo(int id, const std::string& text, MessageStyle style)
+bool QtServices::askYesNo(MessageId id, const std::string& text, MessageStyle style)
 {
     return app_.modal().messageBox(app_.activeWindowOrSheet(), request(id, text, style, MessageButtons::YesNo)) ==
            Answer::Yes;
 }
 
-Answer QtServices::askYesNoCancel(int id, const std::string& text, MessageStyle style)
+Answer QtServices::askYesNoCancel(MessageId id, const std::string& text, MessageStyle style)
 {
     return app_.modal().messageBox(app_.activeWindowOrSheet(), request(id, text, style, MessageButtons::YesNoCancel));
 }
@@ -99,7 +99,7 @@ void QtServices::hidePleaseWait()
     focusBeforeWait_.clear();
 }
 
-void QtServices::setStepLabel(int messageId)
+void QtServices::setStepLabel(MessageId messageId)
 {
     // The label arrives before the sequence names its page; the page gets it in beginJobSteps.
     pendingLabel_ = fromStd(loadString(messageId));

@@ -22,15 +22,15 @@ public:
     explicit QtServices(CWizardApp& app);
     ~QtServices() override;
 
-    void showMessage(int id, const std::string& text, MessageStyle style) override;
-    bool askYesNo(int id, const std::string& text, MessageStyle style) override;
-    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override;
+    void showMessage(MessageId id, const std::string& text, MessageStyle style) override;
+    bool askYesNo(MessageId id, const std::string& text, MessageStyle style) override;
+    Answer askYesNoCancel(MessageId id, const std::string& text, MessageStyle style) override;
     void setProgress(int percent, std::uint64_t bytesDone) override;
     void pumpMessages() override;
     void setWaitCursor(bool on) override;
     void showPleaseWait(const std::string& text) override;
     void hidePleaseWait() override;
-    void setStepLabel(int messageId) override;
+    void setStepLabel(MessageId messageId) override;
     void beginJobSteps(JobSide side) override;
     void setStepState(JobStep step, StepState state) override;
     void finishJobSteps() override;

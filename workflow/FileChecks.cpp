@@ -38,7 +38,7 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int checkDataFile(const std::string& path, std::int64_t& size, std::uint64_t largest)
+MessageId checkDataFile(const std::string& path, std::int64_t& size, std::uint64_t largest)
 {
     if (path.empty())
         return msg::kDataFileNameEmpty;
@@ -50,43 +50,43 @@ int checkDataFile(const std::string& path, std::int64_t& size, std::uint64_t lar
         return msg::kDataFileEmpty;
     if (static_cast<std::uint64_t>(size) > largest)
         return msg::kDataFileTooLarge;
-    return 0;
+    return msg::kNone;
 }
 
-int checkCarrierFile(const std::string& path)
+MessageId checkCarrierFile(const std::string& path)
 {
     if (path.empty())
         return msg::kCarrierNameEmpty;
-    return canOpenRegular(path, true) ? 0 : msg::kCarrierNotWritable;
+    return canOpenRegular(path, true) ? msg::kNone : msg::kCarrierNotWritable;
 }
 
-int checkCarrierAgainstData(const std::string& carrierPath, const std::string& dataPath)
+MessageId checkCarrierAgainstData(const std::string& carrierPath, const std::string& dataPath)
 {
-    return sameFile(carrierPath, dataPath) ? msg::kCarrierIsDataFile : 0;
+    return sameFile(carrierPath, dataPath) ? msg::kCarrierIsDataFile : msg::kNone;
 }
 
-int checkEncryptedFileName(const std::string& encryptedPath, const std::string& dataPath)
+MessageId checkEncryptedFileName(const std::string& encryptedPath, const std::string& dataPath)
 {
     if (encryptedPath.empty())
         return msg::kEncryptedNameEmpty;
-    return sameFile(encryptedPath, dataPath) ? msg::kEncryptedNameIsDataFile : 0;
+    return sameFile(encryptedPath, dataPath) ? msg::kEncryptedNameIsDataFile : msg::kNone;
 }
 
-int checkUnhideSource(const std::string& path)
+MessageId checkUnhideSource(const std::string& path)
 {
     if (path.empty())
         return msg::kUnhideFileNameEmpty;
-    return canOpenRegular(path, false) ? 0 : msg::kUnhideFileUnreadable;
+    return canOpenRegular(path, false) ? msg::kNone : msg::kUnhideFileUnreadable;
 }
 
-int checkRestoreName(const std::string& path)
+MessageId checkRestoreName(const std::string& path)
 {
     if (path.empty())
         return msg::kRestoreNameEmpty;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISREG(st.st_mode))
-            return 0;
+            return msg::kNone;
         errno = S_ISDIR(st.st_mode) ? EISDIR : EEXIST; // the reason a caller names
         return msg::kRestoreFileCreateFailed;
     }
@@ -103,13 +103,13 @@ int checkRestoreName(const std::string& path)
     struct stat named {};
     if (known && ::lstat(path.c_str(), &named) == 0 && named.st_dev == created.st_dev && named.st_ino == created.st_ino)
         ::unlink(path.c_str());
-    return 0;
+    return msg::kNone;
 }
 
-int checkRestoreAgainstSource(const JobState& state)
+MessageId checkRestoreAgainstSource(const JobState& state)
 {
     if (!sameFile(state.carrierPath, state.dataPath))
-        return 0;
+        return msg::kNone;
     return state.isEncryptedFile ? msg::kRestoreIsEncryptedFile : msg::kRestoreIsCarrierFile;
 }
 

@@ -60,9 +60,9 @@ FileDescription describeFile(JobState& state, bool geometryGiven)
     return d;
 }
 
-int measureDataFit(const FileDescription& carrier, const std::string& dataPath, Services& ui, DataFit& fit)
+MessageId measureDataFit(const FileDescription& carrier, const std::string& dataPath, Services& ui, DataFit& fit)
 {
-    if (const int refused = checkDataFile(dataPath, fit.size))
+    if (const MessageId refused = checkDataFile(dataPath, fit.size); refused != msg::kNone)
         return refused;
     const auto measure = measurePayload(dataPath, fileNameOf(dataPath), ui);
     if (!measure)
@@ -71,7 +71,7 @@ int measureDataFit(const FileDescription& carrier, const std::string& dataPath, 
     fit.frameLength = measure->frameLength;
     if (carrier.geometryKnown)
         fit.fits = carrier.capacity >= measure->frameLength;
-    return 0;
+    return msg::kNone;
 }
 
 } // namespace velmoran

@@ -2,6 +2,7 @@
 
 #include "CarrierKind.h"
 #include "JobState.h"
+#include "MessageIds.h"
 #include "Services.h"
 
 #include <cstdint>
@@ -46,7 +47,7 @@ struct DataFit {
 };
 
 // Measures the data file at `dataPath` as a hide would and compares it with the
-// description's capacity. 0 on success, else the message number (138, 139, 140, 1102).
-int measureDataFit(const FileDescription& carrier, const std::string& dataPath, Services& ui, DataFit& fit);
+// description's capacity. msg::kNone on success, else the message (138, 139, 140, 1102).
+MessageId measureDataFit(const FileDescription& carrier, const std::string& dataPath, Services& ui, DataFit& fit);
 
 } // namespace velmoran

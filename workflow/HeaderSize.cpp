@@ -43,16 +43,17 @@ HeaderSizeEntry readHeaderSize(std::string_view text, HeaderSizeReading reading,
         return {Status::NotANumber, 0};
     if (!fits)
         value = kLargest;
-    if (checkHeaderSize(value, carrierSize) != 0)
+    if (checkHeaderSize(value, carrierSize) != msg::kNone)
         return {Status::BeyondCarrier, 0};
     return {Status::Size, value};
 }
 
-int headerSizeMessage(const HeaderSizeEntry& entry, int emptyMessage)
+MessageId headerSizeMessage(const HeaderSizeEntry& entry, MessageId emptyMessage)
 {
     switch (entry.status) {
     case HeaderSizeEntry::Status::Size:
-        return 0;
+        return msg::kNone;
+
     case HeaderSizeEntry::Status::Empty:
         return emptyMessage;
     case HeaderSizeEntry::Status::NotANumber:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageIds.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -25,7 +27,7 @@ struct HeaderSizeEntry {
 HeaderSizeEntry readHeaderSize(std::string_view text, HeaderSizeReading reading, std::int64_t carrierSize);
 
 // The wizard's message for an entry: emptyMessage (each page has its own) when nothing was
-// typed, 189 for anything but a size, 0 for a size.
-int headerSizeMessage(const HeaderSizeEntry& entry, int emptyMessage);
+// typed, 189 for anything but a size, msg::kNone for a size.
+MessageId headerSizeMessage(const HeaderSizeEntry& entry, MessageId emptyMessage);
 
 } // namespace velmoran

@@ -13,7 +13,7 @@
 namespace velmoran {
 namespace {
 
-int hideJobLabel(const JobState& state)
+MessageId hideJobLabel(const JobState& state)
 {
     if (!state.doHide)
         return msg::kStepCompressEncrypt;
@@ -31,7 +31,8 @@ JobResult runChosenJob(JobState& state, Services& ui)
     if (state.doHide) {
         // The data file and the carrier are one file when a link or a second name was
         // put in place after the carrier page: hiding would destroy the data.
-        if (const int refused = checkCarrierAgainstData(state.carrierPath, state.dataPath)) {
+        if (const MessageId refused = checkCarrierAgainstData(state.carrierPath, state.dataPath);
+            refused != msg::kNone) {
             showMessage(ui, refused, kPageMessage);
             return JobResult::Failed;
         }
@@ -43,7 +44,9 @@ JobResult runChosenJob(JobState& state, Services& ui)
     }
     if (state.doEncrypt) {
         // Creating the ".vef" truncates it: never when it is the data file.
-        if (const int refused = checkEncryptedFileName(state.carrierPath, state.dataPath)) {
+        if (const MessageId refused = checkEncryptedFileName(state.carrierPath, state.dataPath);
+            refused != msg::kNone) {
+
             showMessage(ui, refused, kPageMessage);
             return JobResult::Failed;
         }

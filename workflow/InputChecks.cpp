@@ -22,30 +22,30 @@ std::size_t characterCount(const std::string& text)
 
 } // namespace
 
-int checkNewPassword(const std::string& password, const std::string& confirmation)
+MessageId checkNewPassword(const std::string& password, const std::string& confirmation)
 {
     if (password != confirmation)
         return msg::kPasswordsDiffer;
     if (characterCount(password) < kMinPasswordCharacters)
         return msg::kPasswordTooShort;
-    return 0;
+    return msg::kNone;
 }
 
-int checkUnhidePassword(const JobState& state, const std::string& password)
+MessageId checkUnhidePassword(const JobState& state, const std::string& password)
 {
-    return state.doEncrypt && password.empty() ? msg::kPasswordEmpty : 0;
+    return state.doEncrypt && password.empty() ? msg::kPasswordEmpty : msg::kNone;
 }
 
-int checkHeaderSize(std::int64_t headerSize, std::int64_t carrierSize)
+MessageId checkHeaderSize(std::int64_t headerSize, std::int64_t carrierSize)
 {
-    return headerSize < 0 || headerSize >= carrierSize ? msg::kHeaderSizeInvalid : 0;
+    return headerSize < 0 || headerSize >= carrierSize ? msg::kHeaderSizeInvalid : msg::kNone;
 }
 
-int vefHeaderMessage(const VefHeaderCheck& check)
+MessageId vefHeaderMessage(const VefHeaderCheck& check)
 {
     switch (check.status) {
     case VefHeaderStatus::Valid:
-        return 0;
+        return msg::kNone;
     case VefHeaderStatus::OpenFailed:
         return msg::kUnhideFileUnreadable;
     case VefHeaderStatus::NotVef:
@@ -58,31 +58,32 @@ int vefHeaderMessage(const VefHeaderCheck& check)
 
 std::string vefHeaderMessageText(const VefHeaderCheck& check)
 {
-    const int id = vefHeaderMessage(check);
+    const MessageId id = vefHeaderMessage(check);
     if (id != msg::kVefVersionUnsupported)
         return loadString(id);
     return formatMessage(id, static_cast<int>(check.major), static_cast<int>(check.minor),
                          static_cast<int>(kVefFormatMajor), static_cast<int>(kVefFormatMinor));
 }
 
-int probePasswordNeed(JobState& state)
+MessageId probePasswordNeed(JobState& state)
 {
     const auto check = probeCheckValue(state);
     if (!check)
         return msg::kCarrierOpenFailed;
-    state.doEncrypt = *check == kNoPasswordCheck ? 0 : 1;
+    state.doEncrypt = *check != kNoPasswordCheck;
     // A format-2 frame has no check value: its first bits read as 42 in about one carrier
     // in 256. Only a frame whose first block opens without a password needs none.
     if (!state.doEncrypt && !readsWithoutPassword(state))
-        state.doEncrypt = 1;
-    return 0;
+        state.doEncrypt = true;
+
+    return msg::kNone;
 }
 
-int hiddenHeaderMessage(HiddenHeaderOutcome outcome)
+MessageId hiddenHeaderMessage(HiddenHeaderOutcome outcome)
 {
     switch (outcome) {
     case HiddenHeaderOutcome::Done:
-        return 0;
+        return msg::kNone;
     case HiddenHeaderOutcome::OpenFailed:
         return msg::kUnhideSourceOpenFailed;
     case HiddenHeaderOutcome::WrongPassword:
@@ -95,7 +96,7 @@ int hiddenHeaderMessage(HiddenHeaderOutcome outcome)
     return msg::kDamagedOrWrongPassword;
 }
 
-int openHiddenFile(JobState& state, const std::string& password)
+MessageId openHiddenFile(JobState& state, const std::string& password)
 {
     return hiddenHeaderMessage(readAnyHiddenHeader(state, password));
 }

@@ -10,12 +10,12 @@
 
 namespace velmoran {
 
-int checkStrongCarrier(const JobState& state, bool* largeShare)
+MessageId checkStrongCarrier(const JobState& state, bool* largeShare)
 {
     if (largeShare != nullptr)
         *largeShare = false;
     if (!state.doHide || state.carrierKind == CarrierKind::Text)
-        return 0;
+        return msg::kNone;
     const auto layout = findSampleUnits(state.carrierPath, state.carrierKind);
     if (!layout)
         return msg::kStrongFormatCarrierUnsupported;
@@ -25,7 +25,7 @@ int checkStrongCarrier(const JobState& state, bool* largeShare)
         return msg::kCarrierTooSmall;
     if (largeShare != nullptr)
         *largeShare = bits >= 0 && static_cast<std::uint64_t>(bits) > layout->units() / kStrongShareDivisor;
-    return 0;
+    return msg::kNone;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "HeaderReader.h"
 #include "JobResult.h"
 #include "JobState.h"
+#include "MessageIds.h"
 #include "Services.h"
 
 #include <cstdint>
@@ -17,11 +18,11 @@ namespace velmoran {
 // guide advises a tenth at most, as detectors gain with every changed sample.
 inline constexpr std::uint64_t kStrongShareDivisor = 10;
 
-// The refusal of the carrier in `state` for a format-2 frame of the data file: 0 when it
-// fits, kStrongFormatCarrierUnsupported for a kind without usable samples, or
+// The refusal of the carrier in `state` for a format-2 frame of the data file: msg::kNone
+// when it fits, kStrongFormatCarrierUnsupported for a kind without usable samples, or
 // kCarrierTooSmall. A ".vef" (encrypt only) always fits. `largeShare`, when given, tells
 // whether a frame that fits takes more than a tenth of the sample bytes.
-int checkStrongCarrier(const JobState& state, bool* largeShare = nullptr);
+MessageId checkStrongCarrier(const JobState& state, bool* largeShare = nullptr);
 
 // The format-2 hide job for the state's choices.
 JobResult runStrongHideJob(JobState& state, Services& ui);

@@ -15,7 +15,7 @@ bool runChosenJob(JobState& state, Services& ui)
 {
     // Creating the restored file truncates it: never when it is the source being read,
     // also when a link or a second name was put in place after the restore-name page.
-    if (const int refused = checkRestoreAgainstSource(state)) {
+    if (const MessageId refused = checkRestoreAgainstSource(state); refused != msg::kNone) {
         showMessage(ui, refused, kPageMessage);
         return false;
     }

@@ -14,7 +14,7 @@ UnhideSource identifyUnhideSource(JobState& state, Services& ui)
     state.doEncrypt = true;
     if (isVefSource(state.carrierPath)) {
         const VefHeaderCheck check = checkVefHeader(state.carrierPath);
-        if (const int problem = vefHeaderMessage(check)) {
+        if (const MessageId problem = vefHeaderMessage(check); problem != msg::kNone) {
             const MessageStyle style = problem == msg::kUnhideFileUnreadable ? kJobMessage : kPageMessage;
             ui.showMessage(problem, vefHeaderMessageText(check), style);
             return UnhideSource::Refused;
@@ -27,7 +27,8 @@ UnhideSource identifyUnhideSource(JobState& state, Services& ui)
         return UnhideSource::Refused;
     if (state.carrierKind == CarrierKind::Unsupported)
         return UnhideSource::UnsupportedCarrier;
-    if (const int problem = probePasswordNeed(state)) {
+    if (const MessageId problem = probePasswordNeed(state); problem != msg::kNone) {
+
         showMessage(ui, problem, kJobMessage);
         return UnhideSource::Refused;
     }

@@ -332,8 +332,8 @@ struct IdentifyCase {
     bool unhiding;
     std::vector<Answer> answers;
     bool result;
-    std::vector<int> shown; // message and question numbers, in order
-    bool stored;            // whether the descriptor reached the state
+    std::vector<MessageId> shown; // message and question numbers, in order
+    bool stored;                  // whether the descriptor reached the state
     CarrierKind kind;
     int bits;
     std::int64_t headerSize;
@@ -429,13 +429,13 @@ TEST(Identify, MissingFileReportsTheIdentificationError)
     state.carrierPath = dir.file("gone.bmp");
     RecordingServices ui;
     EXPECT_FALSE(identifyAndHandleCarrierFile(state, ui, false));
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kIdentifyFailed});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kIdentifyFailed});
 }
 
 struct ConvertAnswerCase {
     const char* name;
     int bits;
-    int question;
+    MessageId question;
 };
 
 void PrintTo(const ConvertAnswerCase& c, std::ostream* os)
@@ -455,7 +455,7 @@ TEST_P(IdentifyConversion, YesConvertsAndTheDescriptorSays24Bits)
     ui.answers = {Answer::Yes};
 
     ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, false));
-    EXPECT_EQ(ui.ids(), std::vector<int>{GetParam().question});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{GetParam().question});
     EXPECT_EQ(ui.messages[0].style.icon, MessageIcon::Exclamation);
     EXPECT_EQ(ui.pleaseWaitTexts, std::vector<std::string>{loadString(msg::kConvertingBitmap)});
     EXPECT_FALSE(ui.pleaseWaitOpen);
@@ -487,7 +487,7 @@ TEST(IdentifyConversion, PictureWithMissingRowsIsRefusedBeforeAnyQuestion)
     ui.answers = {Answer::Yes};
 
     EXPECT_FALSE(identifyAndHandleCarrierFile(state, ui, false));
-    EXPECT_EQ(ui.ids(), (std::vector<int>{msg::kCarrierSamplesNotFound}));
+    EXPECT_EQ(ui.ids(), (std::vector<MessageId>{msg::kCarrierSamplesNotFound}));
     EXPECT_EQ(readFile(state.carrierPath), picture);
     EXPECT_FALSE(ui.pleaseWaitOpen);
 }

@@ -38,7 +38,7 @@ struct CliFolder {
 
 // True when standard error holds the text of message `id`, as the command line words it
 // (without the wizard's buttons).
-inline bool saidMessage(const CliResult& result, int id)
+inline bool saidMessage(const CliResult& result, MessageId id)
 {
     const std::string text = cli::commandLineWording(loadString(id));
     return !text.empty() && result.err.find("velmoran-cli: " + text) != std::string::npos;

@@ -42,7 +42,7 @@ TEST(Cli, OneFileUnderTwoNamesIsRefused)
     const auto vefBytes = readFile(f.vef);
     struct Case {
         std::vector<std::string> args;
-        int message;
+        MessageId message;
     };
     const Case cases[] = {
         {{"hide", "secret.doc", "secret.doc", "--wipe", "--no-password"}, msg::kCarrierIsDataFile},
@@ -76,7 +76,7 @@ TEST(Cli, FifoIsRefusedAtOnce)
     ASSERT_EQ(::mkfifo(f.file("pipe").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
-        int message;
+        MessageId message;
     };
     const Case cases[] = {
         {{"hide", "pipe", "photo.bmp", "--no-password"}, msg::kDataFileUnreadable},
@@ -118,7 +118,7 @@ TEST(Cli, TooSmallCarrierStaysByteIdentical)
         const char* carrier;
         std::vector<std::uint8_t> bytes;
         std::vector<std::string> options;
-        int message;
+        MessageId message;
     };
     const Case cases[] = {
         {"small.bmp", bmpFile(20, 20, 24), {}, msg::kCarrierTooSmall},
@@ -220,7 +220,7 @@ TEST(Cli, UsageErrorsEndWithStatus2)
     // Questions without a terminal to ask on, and without the option that answers them.
     struct Unanswered {
         std::vector<std::string> args;
-        int message;
+        MessageId message;
     };
     const Unanswered unanswered[] = {
         {{"hide", "secret.doc", "palette.bmp", "--no-password"}, msg::kCliAnswerConvert},

@@ -25,7 +25,7 @@ const char* const kWizardWords[] = {"'Browse'", "'OK'", "\"Backup carrier file\"
 
 TEST(CliWording, NoTableTextKeepsTheWizardsButtons)
 {
-    for (const int id : stringTableIds()) {
+    for (const MessageId id : stringTableIds()) {
         const std::string shown = cli::commandLineWording(loadString(id));
         for (const char* word : kWizardWords)
             EXPECT_EQ(shown.find(word), std::string::npos) << id << ": " << shown;

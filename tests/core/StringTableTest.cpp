@@ -38,15 +38,16 @@ int conversionCount(const std::string& text)
 
 TEST(StringTable, NumbersAreSortedAndUnique)
 {
-    const std::vector<int> ids = stringTableIds();
+    const std::vector<MessageId> ids = stringTableIds();
     ASSERT_FALSE(ids.empty());
     for (std::size_t k = 1; k < ids.size(); ++k)
-        EXPECT_LT(ids[k - 1], ids[k]) << "entry " << ids[k] << " follows entry " << ids[k - 1];
+        EXPECT_LT(messageNumber(ids[k - 1]), messageNumber(ids[k]))
+            << "entry " << ids[k] << " follows entry " << ids[k - 1];
 }
 
 TEST(StringTable, EveryEntryIsFoundByItsNumber)
 {
-    for (const int id : stringTableIds()) {
+    for (const MessageId id : stringTableIds()) {
         if (id == msg::kFinishBottomLine)
             EXPECT_EQ(loadString(id), "") << "the finish pages' bottom line is meant to stay blank";
         else
@@ -57,7 +58,7 @@ TEST(StringTable, EveryEntryIsFoundByItsNumber)
 TEST(StringTable, SpotEntriesHoldTheSystemsExactTexts)
 {
     struct Spot {
-        int id;
+        MessageId id;
         const char* text;
     };
     const Spot spots[] = {
@@ -89,21 +90,24 @@ TEST(StringTable, SpotEntriesHoldTheSystemsExactTexts)
 
 TEST(StringTable, UnknownNumbersGiveAnEmptyText)
 {
-    const std::vector<int> ids = stringTableIds();
+    const std::vector<MessageId> ids = stringTableIds();
     // Neighbours of real entries catch a lookup that settles on the nearest number.
-    const int unknown[] = {INT_MIN, -1, 0, 104, 106, 239, 241, 999, 1000, ids.front() - 1, ids.back() + 1, INT_MAX};
-    for (const int id : unknown)
-        EXPECT_EQ(loadString(id), "") << "number " << id;
+    const int unknown[] = {
+        INT_MIN, -1, 0, 104, 106, 239, 241, 999, 1000, messageNumber(ids.front()) - 1, messageNumber(ids.back()) + 1,
+        INT_MAX};
+    for (const int number : unknown)
+        EXPECT_EQ(loadString(MessageId{number}), "") << "number " << number;
+    EXPECT_EQ(loadString(msg::kNone), "") << "no message has no text";
 }
 
 struct FormatCase {
-    int id;
+    MessageId id;
     int argumentCount;
     std::function<std::string()> format;
     std::string expectedPart;
 };
 
-template <typename... Args> FormatCase formatCase(int id, std::string expectedPart, Args... args)
+template <typename... Args> FormatCase formatCase(MessageId id, std::string expectedPart, Args... args)
 {
     return {id, static_cast<int>(sizeof...(Args)), [=] { return formatMessage(id, args...); }, std::move(expectedPart)};
 }
@@ -182,7 +186,7 @@ std::vector<FormatCase> formatCases()
 TEST(StringTable, PrintfEntriesFormatWithTheirDocumentedArguments)
 {
     for (const FormatCase& c : formatCases()) {
-        SCOPED_TRACE("entry " + std::to_string(c.id));
+        SCOPED_TRACE("entry " + std::to_string(messageNumber(c.id)));
         EXPECT_EQ(conversionCount(loadString(c.id)), c.argumentCount);
         std::string text;
         EXPECT_NO_THROW(text = c.format());
@@ -195,7 +199,7 @@ TEST(StringTable, PrintfEntriesFormatWithTheirDocumentedArguments)
 TEST(StringTable, EveryTextWithConversionsHasAFormatCase)
 {
     const std::vector<FormatCase> cases = formatCases();
-    for (const int id : stringTableIds()) {
+    for (const MessageId id : stringTableIds()) {
         const int conversions = conversionCount(loadString(id));
         EXPECT_GE(conversions, 0) << "entry " << id << " holds a '%' that is no %s, %i or %%";
         if (conversions == 0)

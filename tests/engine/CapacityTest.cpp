@@ -85,7 +85,7 @@ TEST(Capacity, ACarrierThatPassesHoldsTheWholeFrame)
         const JobResult result = runHide({CarrierKind::Wav, 16, 64}, carrier, data, "pw", jobUi);
         EXPECT_EQ(result, tooSmall ? JobResult::Failed : JobResult::Done) << spare;
         if (tooSmall) {
-            EXPECT_EQ(jobUi.ids(), std::vector<int>{msg::kCarrierEndsBeforeFrame});
+            EXPECT_EQ(jobUi.ids(), std::vector<MessageId>{msg::kCarrierEndsBeforeFrame});
         }
     }
 }

@@ -164,7 +164,7 @@ TEST(EncodedCarriers, DamagedSuitePicturesAreRefusedAndLeftByteIdentical)
                       hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) != JobResult::Done;
         EXPECT_TRUE(refused);
         ASSERT_FALSE(ui.messages.empty());
-        const int shown = ui.messages.back().id;
+        const MessageId shown = ui.messages.back().id;
         if (shown != msg::kAskConvertPng) {
             EXPECT_TRUE(shown == msg::kInvalidPngFile || shown == msg::kCarrierUnusable ||
                         shown == msg::kPngConversionFailed)

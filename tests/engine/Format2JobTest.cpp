@@ -278,7 +278,7 @@ void expectRefused(Job& job, const std::vector<std::uint8_t>& changed, const std
     const HeadOutcome head = job.unhide(state, ui, restored);
     EXPECT_FALSE(restored) << what;
     if (head == HeadOutcome::Done) {
-        EXPECT_EQ(ui.ids(), std::vector<int>{msg::kWrongPassword}) << what;
+        EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kWrongPassword}) << what;
     } else {
         EXPECT_EQ(head, HeadOutcome::Refused) << what;
     }
@@ -398,7 +398,7 @@ TEST(Format2Samples, TooSmallCarrierStaysAsItWas)
     Job job(noisyBitmap(40, 40, 24), test::noiseBytes(1000, 5), "small.bmp");
     RecordingServices ui;
     EXPECT_EQ(job.hide(ui), 0);
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierTooSmall});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kCarrierTooSmall});
     EXPECT_EQ(test::readFile(job.carrierPath), job.carrier.bytes);
     EXPECT_GT(frameBits(job.dataPath, 1000), static_cast<std::int64_t>(job.carrier.layout.units()));
 }

@@ -56,7 +56,7 @@ TEST(HideFaults, CarrierEndingBeforeTheFrameIsReported)
     writeFile(dir.file("small.wav"), std::vector<std::uint8_t>(64 + 16 * 100, 0x40));
     RecordingServices ui;
     EXPECT_EQ(runHide(kWave16, dir.file("small.wav"), dir.file("data.bin"), "secret", ui), JobResult::Failed);
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierEndsBeforeFrame});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kCarrierEndsBeforeFrame});
 }
 
 TEST(HideFaults, FullDiskWhileEncryptingKeepsTheOlderFileAndLeavesNoTemporaryFile)
@@ -67,7 +67,7 @@ TEST(HideFaults, FullDiskWhileEncryptingKeepsTheOlderFileAndLeavesNoTemporaryFil
     EXPECT_TRUE(inChildWithFileLimit(50000, [&] {
         RecordingServices ui;
         const JobResult result = runHide(kVef, dir.file("out.vef"), dir.file("data.bin"), "secret", ui);
-        return result == JobResult::Failed && ui.ids() == std::vector<int>{msg::kWriteFailed};
+        return result == JobResult::Failed && ui.ids() == std::vector<MessageId>{msg::kWriteFailed};
     }));
     const auto older = readFile(dir.file("out.vef"));
     EXPECT_EQ(std::string(older.begin(), older.end()), "an older file of that name");
@@ -101,7 +101,7 @@ TEST(HideFaults, FullDiskLeavesTheTextCarrierAsItWasAndNoTemporaryFile)
     EXPECT_TRUE(inChildWithFileLimit(before.size(), [&] {
         RecordingServices ui;
         const JobResult result = runHide(kText, dir.file("letter.txt"), dir.file("data.bin"), "", ui);
-        return result == JobResult::Failed && ui.ids() == std::vector<int>{msg::kWriteFailed};
+        return result == JobResult::Failed && ui.ids() == std::vector<MessageId>{msg::kWriteFailed};
     }));
     EXPECT_EQ(readFile(dir.file("letter.txt")), before);
     EXPECT_TRUE(noTempFilesIn(dir.path()));
@@ -127,7 +127,7 @@ TEST(HideFaults, DataFileThatChangedSinceItWasChosenIsRefused)
         state.dataPath = dir.file("data.bin");
         state.password = "secret";
         EXPECT_EQ(runHideJobFor(hideRequestFor(state), state.cipher, ui), JobResult::Failed);
-        EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDataFileChanged});
+        EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kDataFileChanged});
         EXPECT_EQ(readFile(dir.file("carrier")), before);
         EXPECT_TRUE(noTempFilesIn(dir.path()));
     }
@@ -151,7 +151,7 @@ TEST(HideFaults, DataFileOfFourGigabytesIsRefusedBeforeAnythingIsWritten)
     state.dataPath = data;
     state.password = "secret";
     EXPECT_EQ(encryptToFile(hideRequestFor(state), state.cipher, ui), JobResult::Failed);
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kDataFileTooLarge});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kDataFileTooLarge});
     EXPECT_FALSE(fs::exists(dir.file("out.vef")));
 }
 
@@ -160,7 +160,7 @@ struct UnopenableCase {
     Carrier carrier;
     bool dataMissing;
     bool carrierMissing;
-    int message;
+    MessageId message;
 };
 
 void PrintTo(const UnopenableCase& c, std::ostream* os)
@@ -195,7 +195,7 @@ TEST_P(Unopenable, ReportsTheFileThatCouldNotBeOpened)
     state.dataPath = data;
     state.password = "pw";
     EXPECT_EQ(runHideJobFor(hideRequestFor(state), state.cipher, ui), JobResult::Failed);
-    EXPECT_EQ(ui.ids(), std::vector<int>{c.message});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{c.message});
     EXPECT_TRUE(noTempFilesIn(dir.path()));
     EXPECT_EQ(ui.waitCursorDepth, 0);
 }

@@ -143,11 +143,11 @@ struct DamagedCase {
     const char* name;
     std::vector<std::uint8_t> file;
     bool headerReads;
-    std::vector<int> messages; // shown by the job; none when the header already fails
+    std::vector<MessageId> messages; // shown by the job; none when the header already fails
 };
 
 // Damage behind the first block: the blocks before it are kept under a name of their own.
-const std::vector<int> kDamagedLater{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete};
+const std::vector<MessageId> kDamagedLater{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete};
 
 void PrintTo(const DamagedCase& c, std::ostream* os)
 {
@@ -248,7 +248,7 @@ TEST(UnhideJobs, FailingThirdBlockKeepsTheFirstTwo)
     state.dataPath = dir.file("restored");
     RecordingServices ui;
     EXPECT_FALSE(decryptFromFile(state, ui));
-    EXPECT_EQ(ui.ids(), (std::vector<int>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
+    EXPECT_EQ(ui.ids(), (std::vector<MessageId>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
     EXPECT_FALSE(std::filesystem::exists(state.dataPath));
     EXPECT_EQ(state.incompletePath, state.dataPath + ".incomplete");
     EXPECT_EQ(readFile(state.incompletePath), std::vector<std::uint8_t>(data.begin(), data.begin() + 20000));
@@ -264,13 +264,13 @@ TEST(UnhideJobs, UnopenableSourceOrTargetIsReported)
     state.dataPath = dir.file("missing-folder/a.txt");
     RecordingServices ui;
     EXPECT_FALSE(decryptFromFile(state, ui));
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCreateFailed});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kCreateFailed});
 
     state.carrierPath = dir.file("gone.vef");
     state.dataPath = dir.file("a.txt");
     RecordingServices ui2;
     EXPECT_FALSE(decryptFromFile(state, ui2));
-    EXPECT_EQ(ui2.ids(), std::vector<int>{msg::kVefOpenFailed});
+    EXPECT_EQ(ui2.ids(), std::vector<MessageId>{msg::kVefOpenFailed});
     EXPECT_FALSE(std::filesystem::exists(state.dataPath));
 
     for (const auto kind : {CarrierKind::Text, CarrierKind::Bitmap}) {
@@ -279,7 +279,7 @@ TEST(UnhideJobs, UnopenableSourceOrTargetIsReported)
         RecordingServices ui3;
         EXPECT_FALSE(kind == CarrierKind::Text ? unhideFromTextCarrier(state, ui3)
                                                : unhideFromBinaryCarrier(state, ui3));
-        EXPECT_EQ(ui3.ids(), std::vector<int>{msg::kCarrierOpenFailed});
+        EXPECT_EQ(ui3.ids(), std::vector<MessageId>{msg::kCarrierOpenFailed});
     }
 }
 
@@ -313,7 +313,7 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines)
 }
 
 // The messages of an unhide from letter.txt into "out".
-std::vector<int> unhideText(const TempDir& dir, UnhideResult& result)
+std::vector<MessageId> unhideText(const TempDir& dir, UnhideResult& result)
 {
     RecordingServices ui;
     result = runUnhide({CarrierKind::Text, 0, 0}, dir.file("letter.txt"), dir.file("out"), "", ui);
@@ -329,7 +329,7 @@ TEST(TextCarrierReader, StrippedTrailingWhitespaceIsRefusedBeforeAnythingIsWritt
     writeLines(dir.file("letter.txt"), lines);
     // The first block lies in the stripped lines: refused before anything is written.
     UnhideResult result;
-    EXPECT_EQ(unhideText(dir, result), std::vector<int>{});
+    EXPECT_EQ(unhideText(dir, result), std::vector<MessageId>{});
     EXPECT_FALSE(result.headerRead);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
 }
@@ -345,13 +345,14 @@ TEST(TextCarrierReader, AMissingEmptyLastBlockIsDamage)
            lines[frameLines].find_first_not_of("\t ", lines[frameLines].size() - 8) == std::string::npos)
         ++frameLines;
     UnhideResult result;
-    ASSERT_EQ(unhideText(dir, result), std::vector<int>{});
+    ASSERT_EQ(unhideText(dir, result), std::vector<MessageId>{});
     ASSERT_TRUE(result.restored);
     std::filesystem::remove(dir.file("out"));
 
     lines.resize(frameLines - 10); // the empty block's 2 + 8 lines are gone
     writeLines(dir.file("letter.txt"), lines);
-    EXPECT_EQ(unhideText(dir, result), (std::vector<int>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
+    EXPECT_EQ(unhideText(dir, result),
+              (std::vector<MessageId>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
     EXPECT_FALSE(result.restored);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
     EXPECT_EQ(readFile(dir.file("out.incomplete")), data); // everything before the damage is kept

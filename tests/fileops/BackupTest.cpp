@@ -92,7 +92,7 @@ TEST_F(Backup, OlderBackupReplacedAfterYes)
     writeFile(backup, olderBackup);
     ui.answers = {Answer::Yes};
     EXPECT_EQ(backupCarrier(state, ui), BackupResult::Created);
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kAskOverwriteBackup});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kAskOverwriteBackup});
     EXPECT_EQ(ui.messages[0].text, loadString(msg::kAskOverwriteBackup));
     EXPECT_EQ(ui.messages[0].style.caption, MessageCaption::Title);
     EXPECT_EQ(ui.messages[0].style.icon, MessageIcon::Question);
@@ -105,7 +105,7 @@ TEST_F(Backup, OlderBackupKeptAfterNo)
     writeFile(backup, olderBackup);
     ui.answers = {Answer::No};
     EXPECT_EQ(backupCarrier(state, ui), BackupResult::Declined);
-    EXPECT_EQ(ui.ids(), (std::vector<int>{msg::kAskOverwriteBackup, msg::kNoBackupCreated}));
+    EXPECT_EQ(ui.ids(), (std::vector<MessageId>{msg::kAskOverwriteBackup, msg::kNoBackupCreated}));
     EXPECT_EQ(ui.messages[1].style.icon, MessageIcon::Exclamation);
     EXPECT_EQ(readFile(backup), olderBackup);
 }
@@ -115,7 +115,7 @@ TEST_F(Backup, UnreadableCarrierWithoutOlderBackupIsReported)
     fs::remove(carrier);
     fs::create_directory(carrier); // a folder in the carrier's place: unreadable for root too
     EXPECT_EQ(backupCarrier(state, ui), BackupResult::Failed);
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kBackupFailed});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kBackupFailed});
     EXPECT_FALSE(fs::exists(backup));
 }
 
@@ -127,7 +127,7 @@ TEST_F(Backup, FailedReplacementKeepsTheOlderBackup)
         RecordingServices child;
         child.answers = {Answer::Yes};
         const BackupResult r = backupCarrier(state, child);
-        const std::vector<int> expected{msg::kAskOverwriteBackup, msg::kBackupFailed};
+        const std::vector<MessageId> expected{msg::kAskOverwriteBackup, msg::kBackupFailed};
         return r == BackupResult::Failed && child.ids() == expected ? 0 : 1;
     });
     EXPECT_EQ(result, 0);

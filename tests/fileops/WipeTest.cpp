@@ -152,7 +152,7 @@ TEST(Wipe, FailedWriteIsReportedAndTheFileStays)
     const int result = runWithFileSizeLimit(30001, [&] {
         RecordingServices ui;
         const WipeResult wiped = wipeFile(path, ui);
-        return wiped == WipeResult::Failed && ui.ids() == std::vector<int>{msg::kWipeWriteFailed} ? 0 : 1;
+        return wiped == WipeResult::Failed && ui.ids() == std::vector<MessageId>{msg::kWipeWriteFailed} ? 0 : 1;
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(fs::exists(path));
@@ -177,7 +177,7 @@ TEST(Wipe, FailedDeletionIsReportedAsAFailure)
     const int result = runUnprivileged([&] {
         RecordingServices ui;
         const WipeResult wiped = wipeFile(path, ui);
-        return wiped == WipeResult::Failed && ui.ids() == std::vector<int>{msg::kWipeDeleteFailed} ? 0 : 1;
+        return wiped == WipeResult::Failed && ui.ids() == std::vector<MessageId>{msg::kWipeDeleteFailed} ? 0 : 1;
     });
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(result, 0);

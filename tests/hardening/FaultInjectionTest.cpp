@@ -83,7 +83,7 @@ struct Workspace {
     }
 };
 
-void expectCleanFailure(const CliResult& r, const std::vector<int>& messages)
+void expectCleanFailure(const CliResult& r, const std::vector<MessageId>& messages)
 {
     ASSERT_FALSE(r.timedOut) << "the tool hung";
     ASSERT_EQ(r.signal, 0) << r.err;
@@ -91,7 +91,7 @@ void expectCleanFailure(const CliResult& r, const std::vector<int>& messages)
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err; // UBSan also exits with 1
     bool shown = messages.empty() && r.err.rfind("velmoran-cli: ", 0) != std::string::npos;
-    for (const int id : messages)
+    for (const MessageId id : messages)
         shown = shown || showsMessage(r.err, id);
     EXPECT_TRUE(shown) << r.err;
 }
@@ -103,7 +103,7 @@ struct FullDisk {
     std::function<void(Workspace&)> prepare;
     std::vector<std::string> args;
     std::int64_t limit;
-    std::vector<int> messages;
+    std::vector<MessageId> messages;
     std::vector<std::string> mayChange; // paths under work/ that may differ afterwards
 };
 
@@ -355,7 +355,7 @@ struct Change {
     const char* name;
     std::vector<std::string> args;
     std::function<void(Workspace&)> change;
-    std::vector<int> messages;
+    std::vector<MessageId> messages;
     std::vector<std::string> changedByTheTest;
 };
 
@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ChangedUnderTheTool, ::testing::ValuesIn(kChange
 struct NotAFile {
     const char* name;
     std::vector<std::string> args;
-    int message;
+    MessageId message;
 };
 
 void PrintTo(const NotAFile& c, std::ostream* os)
@@ -489,7 +489,7 @@ TEST(SymbolicLink, TextCarrierBehindALinkIsReplacedAndTheLinkStays)
 struct Locked {
     const char* name;
     std::vector<std::string> args;
-    int message;
+    MessageId message;
 };
 
 void PrintTo(const Locked& c, std::ostream* os)

@@ -29,7 +29,7 @@ struct Hostile {
     Source source;
     Bytes content;
     int status;                                              // the exit status expected
-    std::vector<int> messages;                               // one of them is shown (on failure)
+    std::vector<MessageId> messages;                         // one of them is shown (on failure)
     std::optional<std::pair<std::string, Bytes>> restored{}; // name and content on success
 };
 
@@ -64,7 +64,7 @@ const char* sourceName(Source s)
 
 // The message a damaged block gives, from every reader alike: a damaged first block is
 // found before anything is created, one further on by the job.
-int blockMessage(Source)
+MessageId blockMessage(Source)
 {
     return msg::kDamagedOrWrongPassword;
 }
@@ -72,7 +72,7 @@ int blockMessage(Source)
 // The message when the first block is already damaged: a format-1.1 ".vef" says so, but in a
 // carrier such a frame may as well be no frame at all, and the stronger format is looked for
 // next; its refusal cannot tell a wrong password, damaged data and no data apart.
-int firstBlockMessage(Source s)
+MessageId firstBlockMessage(Source s)
 {
     return s == Source::Vef ? blockMessage(s) : msg::kWrongPassword;
 }
@@ -95,12 +95,12 @@ std::vector<Hostile> hostileCases()
 
     for (const Source s : {Source::Vef, Source::Text, Source::Sample}) {
         const std::string kind = sourceName(s);
-        const int damaged = blockMessage(s);
-        const int damagedFirst = firstBlockMessage(s);
+        const MessageId damaged = blockMessage(s);
+        const MessageId damagedFirst = firstBlockMessage(s);
         // Refused while the head is read: a carrier whose first block fails is looked at as
         // the stronger format next, where nothing opens either, so it gets the one message of
         // a wrong password; a ".vef" says its version, and its damage is named.
-        const int refusedAtTheHead = s == Source::Vef ? msg::kDamagedOrWrongPassword : msg::kWrongPassword;
+        const MessageId refusedAtTheHead = s == Source::Vef ? msg::kDamagedOrWrongPassword : msg::kWrongPassword;
         cases.push_back({kind + "BlockLength0",
                          s,
                          carrierOf(s, frameFor(s).name("data.bin").size(4).rawBlock(0, {}, 0).bytes()),
@@ -255,7 +255,7 @@ TEST_P(HostileSource, RefusedClearlyOrRestoredInItsOwnFolder)
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "a recorded name reached the terminal";
     if (c.status != 0) {
         bool shown = false;
-        for (const int id : c.messages)
+        for (const MessageId id : c.messages)
             shown = shown || showsMessage(r.err, id);
         EXPECT_TRUE(shown) << r.err;
     }
@@ -280,7 +280,7 @@ namespace {
 struct LyingPicture {
     const char* name;
     LyingBmp spec;
-    int message; // rows beyond the file: the samples cannot be found; a lying colour table: conversion fails
+    MessageId message; // rows beyond the file: the samples cannot be found; a lying colour table: conversion fails
 };
 
 void PrintTo(const LyingPicture& c, std::ostream* os)

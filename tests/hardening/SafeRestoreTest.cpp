@@ -87,7 +87,7 @@ TEST(SafeRestore, WrongPasswordWithTheRightCheckValueCreatesNothing)
             EXPECT_EQ(r.exitStatus, 1) << source << r.err;
             // A carrier that does not open in the first format is looked at as the stronger one,
             // where nothing opens either: the one message of a wrong password.
-            const int refusal = source == "data.vef" ? msg::kDamagedOrWrongPassword : msg::kWrongPassword;
+            const MessageId refusal = source == "data.vef" ? msg::kDamagedOrWrongPassword : msg::kWrongPassword;
             EXPECT_TRUE(showsMessage(r.err, refusal)) << source << r.err;
             EXPECT_EQ(changedPaths(before, snapshotOf(f.work)), std::vector<std::string>{}) << source;
         }

@@ -41,9 +41,10 @@ Bytes frame(bool vefHeader)
     return f.bytes();
 }
 
-// Reads `source` the way the unhide pages and driver do; the outcome as one message
-// number (0 when everything was restored).
-int unhide(JobState& state, const std::string& out)
+// Reads `source` the way the unhide pages and driver do; the outcome as the one message that
+// says why nothing or not everything was restored (msg::kNone when everything was). Anything
+// else than such a message, or a restore that says nothing, fails the test here.
+MessageId unhide(JobState& state, const std::string& out)
 {
     if (state.carrierKind == CarrierKind::EncryptedFile &&
         checkVefHeader(state.carrierPath).status != VefHeaderStatus::Valid)
@@ -57,7 +58,8 @@ int unhide(JobState& state, const std::string& out)
     case HiddenHeaderOutcome::WrongPassword:
         return msg::kWrongPassword;
     default:
-        return -1;
+        ADD_FAILURE() << "the head of the frame could not be read at all";
+        return msg::kNone;
     }
     state.dataPath = out;
     RecordingServices ui;
@@ -70,13 +72,19 @@ int unhide(JobState& state, const std::string& out)
         done = unhideFromBinaryCarrier(state, ui);
     // What a failed restore kept goes, so that the next cut starts clean.
     const bool keptWhatItSaid = state.incompletePath.empty() || std::filesystem::remove(state.incompletePath);
-    if (done)
-        return ui.messages.empty() ? 0 : -2;
+    if (done) {
+        EXPECT_TRUE(ui.messages.empty()) << "a restore that ran to its end showed " << ui.messages[0].id;
+        return msg::kNone;
+    }
     // A failure says why; when something was restored, it then says where that is kept.
     const std::size_t expected = state.incompletePath.empty() ? 1 : 2;
-    if (!keptWhatItSaid || ui.messages.size() != expected ||
-        (expected == 2 && ui.messages[1].id != msg::kRestoreKeptIncomplete))
-        return -3;
+    EXPECT_TRUE(keptWhatItSaid) << "the part said to be kept is not at " << state.incompletePath;
+    EXPECT_EQ(ui.messages.size(), expected);
+    if (ui.messages.empty())
+        return msg::kNone;
+    if (expected == 2 && ui.messages.size() == 2) {
+        EXPECT_EQ(ui.messages[1].id, msg::kRestoreKeptIncomplete);
+    }
     return ui.messages[0].id;
 }
 
@@ -90,7 +98,7 @@ JobState stateFor(CarrierKind kind, const std::string& path)
     return state;
 }
 
-void expectRefused(int outcome, const std::string& where)
+void expectRefused(MessageId outcome, const std::string& where)
 {
     EXPECT_TRUE(outcome == msg::kDamagedOrWrongPassword || outcome == msg::kNotAVefFile)
         << where << ": outcome " << outcome;
@@ -102,12 +110,12 @@ TEST(CutFrames, VefCutAtEveryByte)
     const Bytes whole = frame(true);
     JobState full = stateFor(CarrierKind::EncryptedFile, dir.file("whole.vef"));
     writeFile(full.carrierPath, whole);
-    ASSERT_EQ(unhide(full, dir.file("out")), 0);
+    ASSERT_EQ(unhide(full, dir.file("out")), msg::kNone);
     ASSERT_EQ(readFile(dir.file("out")), twoChunks());
     for (std::size_t n = 0; n < whole.size(); ++n) {
         JobState state = stateFor(CarrierKind::EncryptedFile, dir.file("cut.vef"));
         writeFile(state.carrierPath, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
-        const int outcome = unhide(state, dir.file("out"));
+        const MessageId outcome = unhide(state, dir.file("out"));
         expectRefused(outcome, "cut at " + std::to_string(n));
         EXPECT_EQ(outcome == msg::kNotAVefFile, n < 24) << n;
     }
@@ -120,7 +128,7 @@ TEST(CutFrames, TextCarrierCutAfterEveryLine)
     const std::string whole = textCarrier(bare, 0);
     JobState full = stateFor(CarrierKind::Text, dir.file("whole.txt"));
     writeFile(full.carrierPath, whole);
-    ASSERT_EQ(unhide(full, dir.file("out")), 0);
+    ASSERT_EQ(unhide(full, dir.file("out")), msg::kNone);
     ASSERT_EQ(readFile(dir.file("out")), twoChunks());
     std::size_t end = 0;
     for (std::size_t line = 0; line + 1 < bare.size(); ++line) {
@@ -138,7 +146,7 @@ TEST(CutFrames, SampleCarrierCutAtEveryByte)
     const Bytes whole = sampleCarrier(bare, 0, 0);
     JobState full = stateFor(CarrierKind::Unsupported, dir.file("whole.dat"));
     writeFile(full.carrierPath, whole);
-    ASSERT_EQ(unhide(full, dir.file("out")), 0);
+    ASSERT_EQ(unhide(full, dir.file("out")), msg::kNone);
     ASSERT_EQ(readFile(dir.file("out")), twoChunks());
     for (std::size_t n = 0; n < whole.size(); ++n) {
         JobState state = stateFor(CarrierKind::Unsupported, dir.file("cut.dat"));

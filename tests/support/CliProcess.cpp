@@ -114,7 +114,7 @@ std::string cliPath()
     return VELMORAN_CLI_PATH;
 }
 
-bool showsMessage(const std::string& text, int id)
+bool showsMessage(const std::string& text, MessageId id)
 {
     std::string message = loadString(id);
     // Up to its first placeholder, and its first line: the command line leaves out the

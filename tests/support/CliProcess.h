@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageId.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -59,6 +61,6 @@ std::string cliPath();
 
 // True when the message `id` of the string table (up to its first placeholder or line
 // break) is in `text`.
-bool showsMessage(const std::string& text, int id);
+bool showsMessage(const std::string& text, MessageId id);
 
 } // namespace velmoran::test

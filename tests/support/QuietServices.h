@@ -12,15 +12,15 @@ namespace velmoran::test {
 // question is answered No (or Cancel).
 class QuietServices : public Services {
 public:
-    std::vector<int> shown;
+    std::vector<MessageId> shown;
 
-    void showMessage(int id, const std::string&, MessageStyle) override { shown.push_back(id); }
-    bool askYesNo(int id, const std::string&, MessageStyle) override
+    void showMessage(MessageId id, const std::string&, MessageStyle) override { shown.push_back(id); }
+    bool askYesNo(MessageId id, const std::string&, MessageStyle) override
     {
         shown.push_back(id);
         return false;
     }
-    Answer askYesNoCancel(int id, const std::string&, MessageStyle) override
+    Answer askYesNoCancel(MessageId id, const std::string&, MessageStyle) override
     {
         shown.push_back(id);
         return Answer::Cancel;

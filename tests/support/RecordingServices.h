@@ -14,7 +14,7 @@ namespace velmoran::test {
 class RecordingServices : public Services {
 public:
     struct Shown {
-        int id;
+        MessageId id;
         std::string text;
         MessageStyle style;
     };
@@ -33,24 +33,28 @@ public:
     // "begin hide", "backup idle", "job running", "wipe notchosen", "finished", "message 222".
     std::vector<std::string> journal;
 
-    void showMessage(int id, const std::string& text, MessageStyle style) override
+    // The journal's entries for a job line's label and for a message.
+    static std::string labelEntry(MessageId id) { return "label " + std::to_string(messageNumber(id)); }
+    static std::string messageEntry(MessageId id) { return "message " + std::to_string(messageNumber(id)); }
+
+    void showMessage(MessageId id, const std::string& text, MessageStyle style) override
     {
         messages.push_back({id, text, style});
-        journal.push_back("message " + std::to_string(id));
+        journal.push_back(messageEntry(id));
     }
-    bool askYesNo(int id, const std::string& text, MessageStyle style) override
+    bool askYesNo(MessageId id, const std::string& text, MessageStyle style) override
     {
         messages.push_back({id, text, style});
-        journal.push_back("message " + std::to_string(id));
+        journal.push_back(messageEntry(id));
         return next() == Answer::Yes;
     }
-    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
+    Answer askYesNoCancel(MessageId id, const std::string& text, MessageStyle style) override
     {
         messages.push_back({id, text, style});
-        journal.push_back("message " + std::to_string(id));
+        journal.push_back(messageEntry(id));
         return next();
     }
-    void setStepLabel(int messageId) override { journal.push_back("label " + std::to_string(messageId)); }
+    void setStepLabel(MessageId messageId) override { journal.push_back(labelEntry(messageId)); }
     void beginJobSteps(JobSide side) override
     {
         journal.push_back(side == JobSide::Hide ? "begin hide" : "begin unhide");
@@ -78,10 +82,10 @@ public:
     }
     void hidePleaseWait() override { pleaseWaitOpen = false; }
 
-    // The numbers of everything shown, in order.
-    std::vector<int> ids() const
+    // Everything shown, in order.
+    std::vector<MessageId> ids() const
     {
-        std::vector<int> out;
+        std::vector<MessageId> out;
         for (const auto& m : messages)
             out.push_back(m.id);
         return out;

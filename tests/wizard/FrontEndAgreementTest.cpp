@@ -19,14 +19,14 @@ constexpr const char* kPassword = "Secret5";
 struct HideCase {
     const char* name;
     std::function<std::string(TempDir&)> carrier; // writes the carrier, returns its path
-    int message;
+    MessageId message;
 };
 
 struct UnhideCase {
     const char* name;
     std::function<std::string()> source; // writes the file to unhide, returns its path
     const char* password;
-    int message;
+    MessageId message;
 };
 
 class FrontEndAgreement : public UnhideTest {
@@ -84,7 +84,7 @@ TEST_F(FrontEndAgreement, RefusedCarriersGiveTheSameMessage)
         fillCarrier(carrier);
         next();
         EXPECT_EQ(active(), page::kCarrier) << "the wizard stays on the carrier page";
-        EXPECT_EQ(messageIds(), std::vector<int>{c.message});
+        EXPECT_EQ(messageIds(), std::vector<MessageId>{c.message});
 
         if (fs::is_regular_file(carrier)) {
             EXPECT_EQ(readFile(carrier), before);
@@ -136,7 +136,7 @@ TEST_F(FrontEndAgreement, RefusedSourcesGiveTheSameMessage)
             next();
         }
         EXPECT_NE(active(), page::kRestoreName) << "the wizard does not go on to the restore name";
-        EXPECT_EQ(messageIds(), std::vector<int>{c.message});
+        EXPECT_EQ(messageIds(), std::vector<MessageId>{c.message});
         if (active() == page::kUnhidePassword)
             back();
     }

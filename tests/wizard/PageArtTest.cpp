@@ -67,7 +67,7 @@ TEST_F(WizardTest, PagesShowTheSystemsTexts)
     const struct {
         int page;
         const char* control;
-        int id;
+        MessageId id;
     } texts[] = {
         {page::kWelcome, "titleLabel", msg::kWelcomeTitle},
         {page::kWelcome, "introLabel", msg::kWelcomeIntro},

@@ -148,7 +148,7 @@ TEST_P(Routes, ForwardToTheSummaryAndBackToTheStart)
         ASSERT_EQ(active(), route.back[k]) << "back, step " << k;
     }
     // Only the questions the routes answer were asked: no page refused its input.
-    for (const int id : messageIds())
+    for (const MessageId id : messageIds())
         EXPECT_TRUE(id == msg::kAskHideInUnsupported || id == msg::kAskUnhideFromUnsupported) << id;
 }
 

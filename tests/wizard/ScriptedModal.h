@@ -18,7 +18,7 @@ namespace velmoran::test {
 class ScriptedModal : public ModalSeam {
 public:
     struct Shown {
-        int id;
+        MessageId id;
         QString caption;
         QString text;
         MessageIcon icon;
@@ -76,9 +76,9 @@ public:
         return programStatus;
     }
 
-    std::vector<int> ids() const
+    std::vector<MessageId> ids() const
     {
-        std::vector<int> out;
+        std::vector<MessageId> out;
         for (const auto& m : messages)
             out.push_back(m.id);
         return out;

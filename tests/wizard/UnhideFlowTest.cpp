@@ -56,7 +56,7 @@ TEST_F(UnhideFlowTest, ProgressAndFinishPagesOfferNextThenCloseAlone)
     QTest::keyClick(&sheet(), Qt::Key_Escape);
     sheet().close();
     EXPECT_TRUE(sheet().isVisible());
-    EXPECT_EQ(messageIds(), (std::vector<int>{msg::kCannotCancel, msg::kCannotCancel}));
+    EXPECT_EQ(messageIds(), (std::vector<MessageId>{msg::kCannotCancel, msg::kCannotCancel}));
 
     next();
     ASSERT_EQ(active(), page::kUnhideFinish);

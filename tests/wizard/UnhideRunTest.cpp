@@ -125,7 +125,8 @@ TEST_P(UnhideKindTest, RestoresWhatTheEngineHid)
     EXPECT_EQ(control<QLineEdit>("restoreFileEdit")->text().toStdString(), restored());
     runFromSummary();
 
-    EXPECT_EQ(messageIds(), unsupported ? std::vector<int>{msg::kAskUnhideFromUnsupported} : std::vector<int>{});
+    EXPECT_EQ(messageIds(),
+              unsupported ? std::vector<MessageId>{msg::kAskUnhideFromUnsupported} : std::vector<MessageId>{});
     EXPECT_EQ(readFile(restored()), data);
     EXPECT_EQ(readFile(source), sourceBytes) << "the source is only read";
     EXPECT_EQ(control<QLabel>("messageLabel")->text().toStdString(), loadString(msg::kUnhideFinished));
@@ -207,7 +208,7 @@ TEST_F(UnhideRunTest, FailedJobEndsOnFinishedWithoutWipeAndTheFinishPageSaysSo)
     ProgressLook duringMessage;
     modal().onMessage = [&](const ScriptedModal::Shown&) { duringMessage = look(); };
     runFromSummary();
-    ASSERT_EQ(messageIds(), (std::vector<int>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
+    ASSERT_EQ(messageIds(), (std::vector<MessageId>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
     EXPECT_EQ(duringMessage, (ProgressLook{true, false, false, 0, false})) << "the job reports while it runs";
     EXPECT_TRUE(fs::exists(vef)) << "a failed restore never wipes its source";
     EXPECT_EQ(readFile(vef), bytes);
@@ -294,7 +295,7 @@ TEST_F(UnhideRunTest, FinishPageExploresAndViews)
     modal().openUrlSucceeds = false;
     click("exploreButton");
     click("viewButton");
-    EXPECT_EQ(messageIds(), (std::vector<int>{msg::kExplorerFailed, msg::kCannotDisplayFile}));
+    EXPECT_EQ(messageIds(), (std::vector<MessageId>{msg::kExplorerFailed, msg::kCannotDisplayFile}));
 
     // The explore button shows its icon alone; its caption's mnemonic still presses it.
     modal().openUrlSucceeds = true;

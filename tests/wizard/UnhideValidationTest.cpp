@@ -57,7 +57,7 @@ void setVersion(const std::string& path, std::uint8_t major, std::uint8_t minor)
 struct FileCase {
     const char* name;
     const char* source; // a name in the test folder, made by the fixture
-    int expected;
+    MessageId expected;
     Box box;
 };
 
@@ -84,22 +84,23 @@ TEST_P(UnhideFileTest, RefusesWithItsMessageAndBox)
     toUnhideFile();
     fillUnhideFile(c.source[0] ? dir.file(c.source) : std::string(), true);
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{c.expected});
+    ASSERT_EQ(messageIds(), std::vector<MessageId>{c.expected});
     EXPECT_EQ(active(), page::kUnhideFile);
     expectBox(modal().messages.front(), c.box);
     EXPECT_EQ(state().doWipe, 1) << "the page's fields are taken before the checks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, UnhideFileTest,
-                         ::testing::Values(FileCase{"EmptyPath", "", 1058, Box::Page},
-                                           FileCase{"Missing", "missing.bmp", 1059, Box::Plain},
-                                           FileCase{"Folder", "folder", 1059, Box::Plain},
-                                           // A bitmap under a ".VEF" name is not taken for a carrier.
-                                           FileCase{"VefNameButBitmap", "PICTURE.VEF", 122, Box::Page},
-                                           FileCase{"VefOfVersion11", "newer.vef", 121, Box::Page},
-                                           // Answered No, the unrecognised file keeps the wizard on the page.
-                                           FileCase{"UnrecognisedAnsweredNo", "blob.dat", 1060, Box::Question}),
-                         [](const ::testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnhideFileTest,
+    ::testing::Values(FileCase{"EmptyPath", "", msg::kUnhideFileNameEmpty, Box::Page},
+                      FileCase{"Missing", "missing.bmp", msg::kUnhideFileUnreadable, Box::Plain},
+                      FileCase{"Folder", "folder", msg::kUnhideFileUnreadable, Box::Plain},
+                      // A bitmap under a ".VEF" name is not taken for a carrier.
+                      FileCase{"VefNameButBitmap", "PICTURE.VEF", msg::kNotAVefFile, Box::Page},
+                      FileCase{"VefOfVersion11", "newer.vef", msg::kVefVersionUnsupported, Box::Page},
+                      // Answered No, the unrecognised file keeps the wizard on the page.
+                      FileCase{"UnrecognisedAnsweredNo", "blob.dat", msg::kAskUnhideFromUnsupported, Box::Question}),
+    [](const ::testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
 
 TEST_F(UnhideTest, VefOfVersion11NamesBothVersions)
 {
@@ -108,7 +109,7 @@ TEST_F(UnhideTest, VefOfVersion11NamesBothVersions)
     toUnhideFile();
     fillUnhideFile(vef);
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{msg::kVefVersionUnsupported});
+    ASSERT_EQ(messageIds(), std::vector<MessageId>{msg::kVefVersionUnsupported});
     EXPECT_EQ(modal().messages[0].text.toStdString(),
               "The chosen file to unhide/decrypt is in VEF format version 1.1. This version of Velmoran is able to "
               "decrypt the VEF format version 1.0. Please upgrade.");
@@ -121,7 +122,7 @@ TEST_F(UnhideTest, UnrecognisedFileQuestionNamesIt)
     fillUnhideFile(dir.file("blob.dat"));
     modal().answers = {Answer::Yes};
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{msg::kAskUnhideFromUnsupported});
+    ASSERT_EQ(messageIds(), std::vector<MessageId>{msg::kAskUnhideFromUnsupported});
     EXPECT_TRUE(modal().messages[0].text.endsWith(fromStd("\nReally open " + dir.file("blob.dat") + "?")));
     EXPECT_EQ(active(), page::kUnhideGeometry);
 }
@@ -213,7 +214,7 @@ TEST_F(UnhideTest, PasswordRefusalsThenTheRightOne)
 
     const struct {
         const char* password;
-        int expected;
+        MessageId expected;
     } refusals[] = {{"", msg::kPasswordEmpty},
                     {"Violet ladder", msg::kWrongPassword},
                     {"violet ladde", msg::kWrongPassword},
@@ -225,7 +226,7 @@ TEST_F(UnhideTest, PasswordRefusalsThenTheRightOne)
         modal().messages.clear();
         type("passwordEdit", r.password);
         next();
-        ASSERT_EQ(messageIds(), std::vector<int>{r.expected}) << r.password;
+        ASSERT_EQ(messageIds(), std::vector<MessageId>{r.expected}) << r.password;
         expectBox(modal().messages[0], Box::Page);
         EXPECT_EQ(active(), page::kUnhidePassword);
     }
@@ -248,7 +249,7 @@ TEST_F(UnhideTest, SourceGoneBeforeThePasswordCheck)
     fs::remove(vef);
     type("passwordEdit", kPassword);
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{msg::kUnhideSourceOpenFailed});
+    ASSERT_EQ(messageIds(), std::vector<MessageId>{msg::kUnhideSourceOpenFailed});
     expectBox(modal().messages[0], Box::Page);
     EXPECT_EQ(active(), page::kUnhidePassword);
 }
@@ -276,16 +277,16 @@ TEST_F(UnhideGeometryTest, HeaderSizeRules)
 {
     const struct {
         std::string header;
-        int expected; // 0: accepted
+        MessageId expected; // msg::kNone: accepted
         std::int64_t headerSize;
     } cases[] = {
-        {"", 1061, 0},
-        {std::to_string(kLength), 189, kLength},
-        {"99999999999999999999999", 189, 0},
-        {std::to_string(kLength - 1), 0, kLength - 1},
-        {"12abc", 0, 12},
-        {"abc", 0, 0},
-        {"0", 0, 0},
+        {"", msg::kUnhideHeaderSizeEmpty, 0},
+        {std::to_string(kLength), msg::kHeaderSizeInvalid, kLength},
+        {"99999999999999999999999", msg::kHeaderSizeInvalid, 0},
+        {std::to_string(kLength - 1), msg::kNone, kLength - 1},
+        {"12abc", msg::kNone, 12},
+        {"abc", msg::kNone, 0},
+        {"0", msg::kNone, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("header '" + c.header + "'");
@@ -293,8 +294,8 @@ TEST_F(UnhideGeometryTest, HeaderSizeRules)
         click("bits24Radio");
         type("headerSizeEdit", c.header);
         next();
-        if (c.expected != 0) {
-            ASSERT_EQ(messageIds(), std::vector<int>{c.expected});
+        if (c.expected != msg::kNone) {
+            ASSERT_EQ(messageIds(), std::vector<MessageId>{c.expected});
             expectBox(modal().messages[0], Box::Page);
             EXPECT_EQ(active(), page::kUnhideGeometry);
             continue;
@@ -325,7 +326,7 @@ TEST_F(UnhideGeometryTest, CarrierGoneBeforeTheProbe)
     fs::remove(rawPath);
     type("headerSizeEdit", "0");
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{msg::kCarrierOpenFailed});
+    ASSERT_EQ(messageIds(), std::vector<MessageId>{msg::kCarrierOpenFailed});
     expectBox(modal().messages[0], Box::Plain);
     EXPECT_EQ(active(), page::kUnhideGeometry);
 }
@@ -355,7 +356,7 @@ TEST_F(RestoreNameTest, ProposesTheRecordedNameInTheCurrentFolder)
     // ...an emptied one is, in the root without a doubled '/'.
     type("restoreFileEdit", "");
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kRestoreNameEmpty});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kRestoreNameEmpty});
     back();
     next();
     EXPECT_EQ(control<QLineEdit>("restoreFileEdit")->text(), QStringLiteral("/report.doc"));
@@ -370,7 +371,7 @@ TEST_F(RestoreNameTest, RefusalsAndTheOverwriteQuestion)
     const struct {
         std::string name;
         std::vector<Answer> answers;
-        std::vector<int> expected;
+        std::vector<MessageId> expected;
         std::vector<Box> boxes;
         int pageAfter;
     } cases[] = {
@@ -418,7 +419,7 @@ TEST_F(RestoreNameTest, CarrierAsRestoreTargetGetsTheCarrierMessage)
     toRestoreName(bitmap, kPassword);
     type("restoreFileEdit", dir.file("PHOTO.BMP"));
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kRestoreIsCarrierFile});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kRestoreIsCarrierFile});
     EXPECT_EQ(active(), page::kRestoreName);
 }
 

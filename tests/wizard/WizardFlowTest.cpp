@@ -80,7 +80,7 @@ TEST_F(FlowTest, EscapeAndCloseAreRefusedOnTheProgressPage)
     QTest::keyClick(&sheet(), Qt::Key_Escape);
     sheet().close();
     EXPECT_TRUE(sheet().isVisible());
-    EXPECT_EQ(messageIds(), (std::vector<int>{msg::kCannotCancel, msg::kCannotCancel}));
+    EXPECT_EQ(messageIds(), (std::vector<MessageId>{msg::kCannotCancel, msg::kCannotCancel}));
 }
 
 TEST_F(FlowTest, TheFinishPageShowsCloseAlone)

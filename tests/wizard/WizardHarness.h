@@ -50,7 +50,7 @@ protected:
 
     void next() { sheet().pressNext(); }
     void back() { sheet().pressBack(); }
-    std::vector<int> messageIds() const { return modal_->ids(); }
+    std::vector<MessageId> messageIds() const { return modal_->ids(); }
 
     // Walks from the start page to the data-file page and fills it in.
     void toDataFile();

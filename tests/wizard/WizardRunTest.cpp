@@ -174,7 +174,7 @@ TEST_F(RunTest, AConvertedPictureKeepsItsDateAndTime)
     fillCarrier(carrier, true, false);
     modal().answers = {Answer::Yes};
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{msg::kAskConvert8BitBitmap});
+    ASSERT_EQ(messageIds(), std::vector<MessageId>{msg::kAskConvert8BitBitmap});
     ASSERT_EQ(readFile(carrier)[28], 24) << "converted on the carrier page";
     runFromSummary();
     struct stat st {};
@@ -227,7 +227,7 @@ TEST_F(RunTest, HideInAnUnsupportedCarrier)
             ->text()
             .contains(QStringLiteral("file of an unsupported format (16 Bits, 100 Bytes of header) 'blob.raw'")));
     runFromSummary();
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kAskHideInUnsupported});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kAskHideInUnsupported});
     const std::vector<std::uint8_t> after = readFile(carrier);
     EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.begin() + 100),
               std::vector<std::uint8_t>(raw.begin(), raw.begin() + 100))
@@ -289,9 +289,9 @@ TEST_F(RunTest, AFailedJobKeepsTheDataFileAndTheFinishPageSaysSo)
     runFromSummary();
     EXPECT_EQ(buttonsDuringJob, 0);
     EXPECT_FALSE(cancelDuringJob);
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kVefCreateFailed});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kVefCreateFailed});
     EXPECT_TRUE(std::filesystem::exists(dataPath)) << "never wiped after a failure";
-    EXPECT_EQ(control<QLabel>("messageLabel")->text().toStdString(), loadString(1401));
+    EXPECT_EQ(control<QLabel>("messageLabel")->text().toStdString(), loadString(msg::kHideNotFinished));
     EXPECT_FALSE(control<QPushButton>("reviewButton")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("mailButton")->isEnabled());
 }
@@ -325,7 +325,7 @@ TEST_F(FinishTest, ExploreAndReviewOpenTheFolderAndTheFile)
     modal().openUrlSucceeds = false;
     click("exploreButton");
     click("reviewButton");
-    EXPECT_EQ(messageIds(), (std::vector<int>{msg::kExplorerFailed, msg::kCannotDisplayFile}));
+    EXPECT_EQ(messageIds(), (std::vector<MessageId>{msg::kExplorerFailed, msg::kCannotDisplayFile}));
 }
 
 TEST_F(FinishTest, DetectabilityLineAndDetailsShowTheLowestBitsBeforeAndAfter)
@@ -388,7 +388,7 @@ TEST_F(FinishTest, MailNeedsXdgEmailAndReportsItsFailure)
     EXPECT_TRUE(messageIds().empty());
     modal().programStatus = 3;
     click("mailButton");
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kMailFailed});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kMailFailed});
 }
 
 } // namespace

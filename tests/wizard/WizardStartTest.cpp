@@ -124,7 +124,7 @@ TEST_F(WizardTest, AboutBoxReportsAPageThatCannotBeOpened)
     modal().openUrlSucceeds = false;
     modal().onDialog = [](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("onlineButton"))->click(); };
     click("aboutButton");
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kCannotDisplayFile});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kCannotDisplayFile});
 }
 
 TEST_F(WizardTest, AFileDroppedOnAFileFieldFillsIt)

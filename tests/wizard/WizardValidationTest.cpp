@@ -51,8 +51,8 @@ protected:
 
 struct DataFileCase {
     const char* name;
-    int expected;   // message number; 0: accepted
-    bool pageStyle; // the page's own box (title caption, exclamation icon)
+    MessageId expected; // msg::kNone: accepted
+    bool pageStyle;     // the page's own box (title caption, exclamation icon)
 };
 
 void PrintTo(const DataFileCase& c, std::ostream* os)
@@ -71,13 +71,13 @@ TEST_P(DataFileTest, RefusesWithItsMessage)
     const std::string path = c.name[0] ? dir.file(c.name) : std::string();
     fillDataFile(path, true, true);
     next();
-    if (c.expected == 0) {
+    if (c.expected == msg::kNone) {
         EXPECT_TRUE(messageIds().empty());
         EXPECT_EQ(active(), page::kNewPassword);
         EXPECT_EQ(state().dataFileName, c.name);
         return;
     }
-    ASSERT_EQ(messageIds(), std::vector<int>{c.expected});
+    ASSERT_EQ(messageIds(), std::vector<MessageId>{c.expected});
     EXPECT_EQ(active(), page::kDataFile);
     const auto& shown = modal().messages.front();
     EXPECT_EQ(shown.caption,
@@ -89,9 +89,11 @@ TEST_P(DataFileTest, RefusesWithItsMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataFileTest,
-                         ::testing::Values(DataFileCase{"", 140, true}, DataFileCase{"missing.doc", 138, true},
-                                           DataFileCase{"folder", 138, true}, DataFileCase{"empty", 139, false},
-                                           DataFileCase{"report.doc", 0, true}));
+                         ::testing::Values(DataFileCase{"", msg::kDataFileNameEmpty, true},
+                                           DataFileCase{"missing.doc", msg::kDataFileUnreadable, true},
+                                           DataFileCase{"folder", msg::kDataFileUnreadable, true},
+                                           DataFileCase{"empty", msg::kDataFileEmpty, false},
+                                           DataFileCase{"report.doc", msg::kNone, true}));
 
 TEST_F(ValidationTest, DataFileOf4GiBIsRefused)
 {
@@ -106,7 +108,7 @@ TEST_F(ValidationTest, DataFileOf4GiBIsRefused)
     toDataFile();
     fillDataFile(big, true, false);
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kDataFileTooLarge});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kDataFileTooLarge});
     EXPECT_EQ(active(), page::kDataFile);
 }
 
@@ -127,7 +129,7 @@ TEST_F(ValidationTest, BrowseFillsTheDataFieldAndKeepsTheTicks)
 struct PasswordCase {
     const char* password;
     const char* confirmation;
-    int expected;
+    MessageId expected;
 };
 
 void PrintTo(const PasswordCase& c, std::ostream* os)
@@ -145,19 +147,19 @@ TEST_P(PasswordTest, MismatchBeforeLength)
     state().password = "earlier";
     fillPassword(c.password, c.confirmation);
     next();
-    if (c.expected == 0) {
+    if (c.expected == msg::kNone) {
         EXPECT_TRUE(messageIds().empty());
         EXPECT_EQ(active(), page::kCarrier);
         EXPECT_EQ(state().password, c.password);
     } else {
-        EXPECT_EQ(messageIds(), std::vector<int>{c.expected});
+        EXPECT_EQ(messageIds(), std::vector<MessageId>{c.expected});
         EXPECT_EQ(active(), page::kNewPassword);
         EXPECT_EQ(state().password, "earlier") << "a refused Next keeps the earlier password";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PasswordTest,
-                         ::testing::Values(PasswordCase{"abcde", "abcde", 0},
+                         ::testing::Values(PasswordCase{"abcde", "abcde", msg::kNone},
                                            PasswordCase{"abcd", "abcd", msg::kPasswordTooShort},
                                            PasswordCase{"abcde", "abcdE", msg::kPasswordsDiffer},
                                            PasswordCase{"abcd", "abce", msg::kPasswordsDiffer},
@@ -180,7 +182,7 @@ TEST_F(ValidationTest, EncryptedNameEmptyIsRefused)
     toNamePage();
     type("encryptedFileEdit", "");
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kEncryptedNameEmpty});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kEncryptedNameEmpty});
     EXPECT_EQ(active(), page::kEncryptedName);
 }
 
@@ -217,7 +219,7 @@ TEST_F(ValidationTest, EncryptedNameThatIsTheDataFileIsRefused)
     toNamePage();
     type("encryptedFileEdit", dir.file("SAME.VEF"));
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kEncryptedNameIsDataFile});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kEncryptedNameIsDataFile});
     EXPECT_EQ(active(), page::kEncryptedName);
 }
 
@@ -229,7 +231,7 @@ TEST_F(ValidationTest, ExistingEncryptedFileAsksBeforeOverwriting)
     type("encryptedFileEdit", target);
     modal().answers = {Answer::No};
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kAskOverwriteFile});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kAskOverwriteFile});
     EXPECT_EQ(modal().messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(active(), page::kEncryptedName);
     modal().answers = {Answer::Yes};
@@ -259,7 +261,7 @@ TEST_F(ValidationTest, CarrierChecksRunInOrder)
     toCarrierPage();
     const struct {
         std::string path;
-        int expected;
+        MessageId expected;
     } cases[] = {
         {"", msg::kCarrierNameEmpty},
         {dir.file("missing.bmp"), msg::kCarrierNotWritable},
@@ -269,7 +271,7 @@ TEST_F(ValidationTest, CarrierChecksRunInOrder)
         modal().messages.clear();
         fillCarrier(c.path, true, true);
         next();
-        EXPECT_EQ(messageIds(), std::vector<int>{c.expected}) << c.path;
+        EXPECT_EQ(messageIds(), std::vector<MessageId>{c.expected}) << c.path;
         EXPECT_EQ(active(), page::kCarrier);
     }
     // The flags are recorded even by a refused Next.
@@ -289,7 +291,7 @@ TEST_F(ValidationTest, CarrierThatIsTheDataFileIsRefusedInAnyCaseAndThroughALink
             writeFile(name, bmp24(10, 10)); // a second file whose name differs in case only
         fillCarrier(name);
         next();
-        EXPECT_EQ(messageIds(), std::vector<int>{msg::kCarrierIsDataFile}) << name;
+        EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kCarrierIsDataFile}) << name;
         EXPECT_EQ(active(), page::kCarrier);
     }
 }
@@ -300,7 +302,7 @@ TEST_F(ValidationTest, CarrierTooSmallIsRefused)
     toCarrierPage();
     fillCarrier(dir.file("tiny.bmp"));
     next();
-    EXPECT_EQ(messageIds(), std::vector<int>{msg::kCarrierTooSmall});
+    EXPECT_EQ(messageIds(), std::vector<MessageId>{msg::kCarrierTooSmall});
     EXPECT_EQ(active(), page::kCarrier);
 }
 
@@ -314,7 +316,7 @@ TEST_F(ValidationTest, UnsupportedCarrierAnsweredNoStays)
     fillCarrier(dir.file("blob.raw"));
     modal().answers = {Answer::No};
     next();
-    ASSERT_EQ(messageIds(), std::vector<int>{msg::kAskHideInUnsupported});
+    ASSERT_EQ(messageIds(), std::vector<MessageId>{msg::kAskHideInUnsupported});
     EXPECT_EQ(modal().messages[0].icon, MessageIcon::Question);
     EXPECT_TRUE(modal().messages[0].text.contains(fromStd(dir.file("blob.raw"))));
     EXPECT_EQ(active(), page::kCarrier);
@@ -356,13 +358,16 @@ TEST_F(UnsupportedPageTest, HeaderSizeChecks)
     toUnsupportedPage(60000);
     const struct {
         const char* header;
-        int expected;
-    } cases[] = {{"", 234}, {"60000", 189}, {"99999999999999999999999", 189}, {"59000", 236}};
+        MessageId expected;
+    } cases[] = {{"", msg::kHeaderSizeEmpty},
+                 {"60000", msg::kHeaderSizeInvalid},
+                 {"99999999999999999999999", msg::kHeaderSizeInvalid},
+                 {"59000", msg::kUnsupportedCarrierTooSmall}};
     for (const auto& c : cases) {
         modal().messages.clear();
         type("headerSizeEdit", c.header);
         next();
-        EXPECT_EQ(messageIds(), std::vector<int>{c.expected}) << c.header;
+        EXPECT_EQ(messageIds(), std::vector<MessageId>{c.expected}) << c.header;
         EXPECT_EQ(active(), page::kCarrierGeometry);
     }
     modal().messages.clear();

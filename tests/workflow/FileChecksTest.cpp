@@ -43,16 +43,16 @@ TEST(FileChecks, DataFileRefusalsInTheirOrder)
     Fixture f;
     struct Case {
         std::string path;
-        int expected;
+        MessageId expected;
     };
     const Case cases[] = {
         {"", msg::kDataFileNameEmpty},      {f.missing, msg::kDataFileUnreadable}, {f.folder, msg::kDataFileUnreadable},
-        {f.fifo, msg::kDataFileUnreadable}, {f.empty, msg::kDataFileEmpty},        {f.file, 0},
+        {f.fifo, msg::kDataFileUnreadable}, {f.empty, msg::kDataFileEmpty},        {f.file, msg::kNone},
     };
     for (const Case& c : cases) {
         std::int64_t size = -1;
         EXPECT_EQ(checkDataFile(c.path, size), c.expected) << c.path;
-        if (c.expected == 0) {
+        if (c.expected == msg::kNone) {
             EXPECT_EQ(size, 9);
         }
         if (c.expected == msg::kDataFileEmpty) {
@@ -72,7 +72,7 @@ TEST(FileChecks, DataFileOf4GiBIsRefusedOneByteLessIsNot)
     fs::resize_file(largest, 0xFFFFFFFFull);
     fs::resize_file(tooLarge, 0x100000000ull);
     std::int64_t size = 0;
-    EXPECT_EQ(checkDataFile(largest, size), 0);
+    EXPECT_EQ(checkDataFile(largest, size), msg::kNone);
     EXPECT_EQ(size, 0xFFFFFFFFll);
     EXPECT_EQ(checkDataFile(tooLarge, size), msg::kDataFileTooLarge);
 }
@@ -86,8 +86,8 @@ TEST(FileChecks, CarrierAndSourceMustBeRegularFiles)
         EXPECT_EQ(checkCarrierFile(bad), msg::kCarrierNotWritable) << bad;
         EXPECT_EQ(checkUnhideSource(bad), msg::kUnhideFileUnreadable) << bad;
     }
-    EXPECT_EQ(checkCarrierFile(f.file), 0);
-    EXPECT_EQ(checkUnhideSource(f.file), 0);
+    EXPECT_EQ(checkCarrierFile(f.file), msg::kNone);
+    EXPECT_EQ(checkUnhideSource(f.file), msg::kNone);
     EXPECT_FALSE(isRegularFile(f.fifo));
     EXPECT_TRUE(isRegularFile(f.file));
 }
@@ -100,7 +100,7 @@ TEST(FileChecks, RestoreNameIsTestedWithoutLeavingAFileBehind)
         EXPECT_EQ(checkRestoreName(bad), msg::kRestoreFileCreateFailed) << bad;
 
     const std::string fresh = f.dir.file("fresh.out");
-    EXPECT_EQ(checkRestoreName(fresh), 0);
+    EXPECT_EQ(checkRestoreName(fresh), msg::kNone);
     EXPECT_FALSE(fs::exists(fresh));
 
     // An existing file passes and keeps its content: overwriting is the caller's question.
@@ -108,7 +108,7 @@ TEST(FileChecks, RestoreNameIsTestedWithoutLeavingAFileBehind)
     const std::string toFile = f.dir.file("to-data");
     fs::create_symlink(f.file, toFile);
     for (const std::string& existing : {f.file, toFile}) {
-        EXPECT_EQ(checkRestoreName(existing), 0) << existing;
+        EXPECT_EQ(checkRestoreName(existing), msg::kNone) << existing;
         EXPECT_EQ(test::readFile(existing).size(), 9u) << existing;
     }
 
@@ -146,11 +146,11 @@ TEST(FileChecks, EachPairCheckGivesItsOwnMessage)
     fs::create_symlink(f.file, link);
 
     EXPECT_EQ(checkCarrierAgainstData(link, f.file), msg::kCarrierIsDataFile);
-    EXPECT_EQ(checkCarrierAgainstData(f.empty, f.file), 0);
+    EXPECT_EQ(checkCarrierAgainstData(f.empty, f.file), msg::kNone);
 
     EXPECT_EQ(checkEncryptedFileName("", f.file), msg::kEncryptedNameEmpty);
     EXPECT_EQ(checkEncryptedFileName(link, f.file), msg::kEncryptedNameIsDataFile);
-    EXPECT_EQ(checkEncryptedFileName(f.dir.file("data.txt.vef"), f.file), 0);
+    EXPECT_EQ(checkEncryptedFileName(f.dir.file("data.txt.vef"), f.file), msg::kNone);
 
     JobState state;
     state.carrierPath = f.file;
@@ -160,7 +160,7 @@ TEST(FileChecks, EachPairCheckGivesItsOwnMessage)
     state.isEncryptedFile = false;
     EXPECT_EQ(checkRestoreAgainstSource(state), msg::kRestoreIsCarrierFile);
     state.dataPath = f.dir.file("restored.txt");
-    EXPECT_EQ(checkRestoreAgainstSource(state), 0);
+    EXPECT_EQ(checkRestoreAgainstSource(state), msg::kNone);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_P(FixedOffsetCarrier, StillRestores)
     JobState state;
     state.carrierPath = carrier;
     ASSERT_TRUE(identifyAndHandleCarrierFile(state, ui, true));
-    ASSERT_EQ(probePasswordNeed(state), 0);
+    ASSERT_EQ(probePasswordNeed(state), msg::kNone);
     EXPECT_EQ(state.doEncrypt, !password.empty());
     ASSERT_EQ(readHiddenHeader(state, password), HiddenHeaderOutcome::Done);
     EXPECT_EQ(state.frameAtFixedOffset, c.foundAtFixedOffset);

@@ -53,7 +53,7 @@ TEST(HeaderSize, EachReadingTakesWhatItsUsersType)
 
 TEST(HeaderSize, TheWizardShowsItsPagesMessages)
 {
-    EXPECT_EQ(headerSizeMessage({Status::Size, 44}, msg::kHeaderSizeEmpty), 0);
+    EXPECT_EQ(headerSizeMessage({Status::Size, 44}, msg::kHeaderSizeEmpty), msg::kNone);
     EXPECT_EQ(headerSizeMessage({Status::Empty, 0}, msg::kHeaderSizeEmpty), msg::kHeaderSizeEmpty);
     EXPECT_EQ(headerSizeMessage({Status::Empty, 0}, msg::kUnhideHeaderSizeEmpty), msg::kUnhideHeaderSizeEmpty);
     EXPECT_EQ(headerSizeMessage({Status::NotANumber, 0}, msg::kHeaderSizeEmpty), msg::kHeaderSizeInvalid);

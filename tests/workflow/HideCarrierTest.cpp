@@ -41,7 +41,7 @@ TEST_P(IdentifyHideCarrier, ConvertedPicture)
     test::RecordingServices ui;
     ui.answers = {Answer::Yes};
     ASSERT_TRUE(identifyHideCarrier(state, ui));
-    ASSERT_EQ(ui.ids(), std::vector<int>{msg::kAskConvert8BitBitmap});
+    ASSERT_EQ(ui.ids(), std::vector<MessageId>{msg::kAskConvert8BitBitmap});
     EXPECT_EQ(state.carrierBits, 24) << "converted";
     EXPECT_EQ(test::readFile(carrier)[28], 24);
     EXPECT_EQ(fs::last_write_time(carrier) == oldTime, GetParam().timesKept);

@@ -18,7 +18,7 @@ using test::TempDir;
 struct PasswordCase {
     const char* password;
     const char* confirmation;
-    int expected;
+    MessageId expected;
 };
 
 class NewPassword : public testing::TestWithParam<PasswordCase> {};
@@ -29,13 +29,13 @@ TEST_P(NewPassword, MismatchBeforeLength)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewPassword,
-                         testing::Values(PasswordCase{"abcde", "abcde", 0},
+                         testing::Values(PasswordCase{"abcde", "abcde", msg::kNone},
                                          PasswordCase{"abcd", "abcd", msg::kPasswordTooShort},
                                          PasswordCase{"abcde", "abcdE", msg::kPasswordsDiffer},
                                          PasswordCase{"abcd", "abce", msg::kPasswordsDiffer},
                                          // Characters, not bytes: five two-byte letters pass, four do not.
                                          PasswordCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-                                                      "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 0},
+                                                      "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", msg::kNone},
                                          PasswordCase{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
                                                       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", msg::kPasswordTooShort}));
 
@@ -44,15 +44,15 @@ TEST(InputChecks, UnhidePasswordOnlyWhenNeeded)
     JobState state;
     state.doEncrypt = true;
     EXPECT_EQ(checkUnhidePassword(state, ""), msg::kPasswordEmpty);
-    EXPECT_EQ(checkUnhidePassword(state, "x"), 0);
+    EXPECT_EQ(checkUnhidePassword(state, "x"), msg::kNone);
     state.doEncrypt = false;
-    EXPECT_EQ(checkUnhidePassword(state, ""), 0);
+    EXPECT_EQ(checkUnhidePassword(state, ""), msg::kNone);
 }
 
 TEST(InputChecks, HeaderSizeMustLeaveAtLeastOneByte)
 {
-    EXPECT_EQ(checkHeaderSize(0, 1000), 0);
-    EXPECT_EQ(checkHeaderSize(999, 1000), 0);
+    EXPECT_EQ(checkHeaderSize(0, 1000), msg::kNone);
+    EXPECT_EQ(checkHeaderSize(999, 1000), msg::kNone);
     EXPECT_EQ(checkHeaderSize(1000, 1000), msg::kHeaderSizeInvalid);
     EXPECT_EQ(checkHeaderSize(-1, 1000), msg::kHeaderSizeInvalid);
 }
@@ -71,7 +71,7 @@ TEST(InputChecks, VefVersionMessageNamesFoundAndSupportedVersions)
     check.status = VefHeaderStatus::NotVef;
     EXPECT_EQ(vefHeaderMessageText(check), loadString(msg::kNotAVefFile));
     check.status = VefHeaderStatus::Valid;
-    EXPECT_EQ(vefHeaderMessage(check), 0);
+    EXPECT_EQ(vefHeaderMessage(check), msg::kNone);
 }
 
 TEST(InputChecks, CheckValueDecidesWhetherAPasswordIsNeeded)
@@ -88,11 +88,11 @@ TEST(InputChecks, CheckValueDecidesWhetherAPasswordIsNeeded)
 
         JobState unhide = test::rawUnhideState(carrier);
         unhide.doEncrypt = password.empty(); // the opposite of what this file needs
-        EXPECT_EQ(probePasswordNeed(unhide), 0);
+        EXPECT_EQ(probePasswordNeed(unhide), msg::kNone);
         EXPECT_EQ(unhide.doEncrypt, !password.empty());
 
         const HiddenHeaderOutcome wrong = readHiddenHeader(unhide, "not it");
-        EXPECT_EQ(hiddenHeaderMessage(wrong), password.empty() ? 0 : msg::kWrongPassword);
+        EXPECT_EQ(hiddenHeaderMessage(wrong), password.empty() ? msg::kNone : msg::kWrongPassword);
     }
 
     JobState missing = test::rawUnhideState(data);

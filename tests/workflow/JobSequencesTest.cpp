@@ -26,6 +26,11 @@ using Journal = std::vector<std::string>;
 
 const auto kOldTime = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
 
+std::string label(MessageId id)
+{
+    return RecordingServices::labelEntry(id);
+}
+
 bool journalHas(const RecordingServices& ui, const std::string& entry)
 {
     return std::find(ui.journal.begin(), ui.journal.end(), entry) != ui.journal.end();
@@ -74,8 +79,9 @@ TEST(HideSequence, BackupJobWipeInOrderAndTimesKept)
     EXPECT_TRUE(outcome.jobDone);
     EXPECT_FALSE(outcome.wipeFailed);
     EXPECT_TRUE(allDone(outcome));
-    EXPECT_EQ(ui.journal, (Journal{"label 216", "begin hide", "backup idle", "job idle", "wipe idle", "backup running",
-                                   "backup idle", "job running", "job idle", "wipe running", "wipe idle", "finished"}));
+    EXPECT_EQ(ui.journal, (Journal{label(msg::kStepCompressHideEncrypt), "begin hide", "backup idle", "job idle",
+                                   "wipe idle", "backup running", "backup idle", "job running", "job idle",
+                                   "wipe running", "wipe idle", "finished"}));
     EXPECT_FALSE(fs::exists(f.data));
     EXPECT_EQ(readFile(backupPathFor(f.carrier)), carrierBefore);
     EXPECT_NE(readFile(f.carrier), carrierBefore);
@@ -96,8 +102,8 @@ TEST(HideSequence, WithoutPasswordAndChoicesOnlyTheJobRuns)
     RecordingServices ui;
 
     EXPECT_TRUE(runHideJob(state, ui).jobDone);
-    EXPECT_EQ(ui.journal, (Journal{"label 217", "begin hide", "backup notchosen", "job idle", "wipe notchosen",
-                                   "job running", "job idle", "finished"}));
+    EXPECT_EQ(ui.journal, (Journal{label(msg::kStepCompressHide), "begin hide", "backup notchosen", "job idle",
+                                   "wipe notchosen", "job running", "job idle", "finished"}));
     EXPECT_EQ(readFile(f.data), f.dataBytes);
     EXPECT_FALSE(fs::exists(backupPathFor(f.carrier)));
 }
@@ -117,8 +123,8 @@ TEST(HideSequence, EncryptOnlyNeverBacksUpNorKeepsTimesOfTheVef)
     RecordingServices ui;
 
     EXPECT_TRUE(runHideJob(state, ui).jobDone);
-    EXPECT_EQ(ui.journal, (Journal{"label 215", "begin hide", "backup notchosen", "job idle", "wipe notchosen",
-                                   "job running", "job idle", "finished"}));
+    EXPECT_EQ(ui.journal, (Journal{label(msg::kStepCompressEncrypt), "begin hide", "backup notchosen", "job idle",
+                                   "wipe notchosen", "job running", "job idle", "finished"}));
     EXPECT_FALSE(fs::exists(backupPathFor(vef)));
     EXPECT_NE(fs::last_write_time(vef), kOldTime);
 
@@ -126,7 +132,7 @@ TEST(HideSequence, EncryptOnlyNeverBacksUpNorKeepsTimesOfTheVef)
     JobState unhide = readyToUnhide(vef, true, "secret", restored);
     RecordingServices ui2;
     EXPECT_TRUE(runUnhideJob(unhide, ui2).jobDone);
-    EXPECT_EQ(ui2.journal.front(), "label 1082");
+    EXPECT_EQ(ui2.journal.front(), label(msg::kStepDecompressDecrypt));
     EXPECT_EQ(readFile(restored), f.dataBytes);
 }
 
@@ -143,7 +149,7 @@ TEST(HideSequence, FailedJobNeverWipesAndStillFinishes)
 
     EXPECT_FALSE(outcome.jobDone);
     EXPECT_FALSE(journalHas(ui, "wipe running"));
-    EXPECT_FALSE(journalHas(ui, "message " + std::to_string(msg::kDataWipeFailed)));
+    EXPECT_FALSE(journalHas(ui, RecordingServices::messageEntry(msg::kDataWipeFailed)));
     EXPECT_EQ(ui.journal.back(), "finished");
     EXPECT_EQ(readFile(f.data), f.dataBytes);
     EXPECT_EQ(fs::last_write_time(f.carrier), kOldTime);
@@ -184,7 +190,7 @@ TEST(HideSequence, TimesThatCannotBeSetBackAreReported)
     EXPECT_TRUE(outcome.jobDone);
     EXPECT_TRUE(outcome.timesNotRestored);
     EXPECT_FALSE(allDone(outcome));
-    EXPECT_EQ(ui.ids(), std::vector<int>{msg::kCarrierTimesNotRestored});
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kCarrierTimesNotRestored});
     EXPECT_NE(ui.messages.back().text.find(f.carrier), std::string::npos);
     EXPECT_EQ(ui.journal.back(), "finished");
 }
@@ -193,7 +199,7 @@ TEST(HideSequence, OneFileUnderTwoNamesIsRefusedBeforeTheJob)
 {
     struct Case {
         int doHide;
-        int expected;
+        MessageId expected;
     };
     for (const Case c : {Case{1, msg::kCarrierIsDataFile}, Case{0, msg::kEncryptedNameIsDataFile}}) {
         Files f;
@@ -206,7 +212,7 @@ TEST(HideSequence, OneFileUnderTwoNamesIsRefusedBeforeTheJob)
         RecordingServices ui;
 
         EXPECT_FALSE(runHideJob(state, ui).jobDone);
-        EXPECT_EQ(ui.ids(), std::vector<int>{c.expected});
+        EXPECT_EQ(ui.ids(), std::vector<MessageId>{c.expected});
         EXPECT_EQ(readFile(f.data), f.dataBytes);
     }
 }
@@ -225,8 +231,8 @@ TEST(UnhideSequence, JobThenWipeOfTheSource)
     const JobOutcome outcome = runUnhideJob(state, ui2);
 
     EXPECT_TRUE(outcome.jobDone);
-    EXPECT_EQ(ui2.journal, (Journal{"label 1083", "begin unhide", "job idle", "wipe idle", "job running", "job idle",
-                                    "wipe running", "wipe idle", "finished"}));
+    EXPECT_EQ(ui2.journal, (Journal{label(msg::kStepDecompressDecryptUnhide), "begin unhide", "job idle", "wipe idle",
+                                    "job running", "job idle", "wipe running", "wipe idle", "finished"}));
     EXPECT_EQ(readFile(restored), f.dataBytes);
     EXPECT_FALSE(fs::exists(f.carrier));
 }
@@ -252,7 +258,7 @@ TEST(UnhideSequence, DamagedSourceIsKept)
     EXPECT_FALSE(journalHas(ui2, "wipe running"));
     EXPECT_EQ(ui2.journal.back(), "finished");
     EXPECT_EQ(readFile(f.carrier), bytes);
-    EXPECT_EQ(ui2.ids(), std::vector<int>{msg::kDamagedOrWrongPassword});
+    EXPECT_EQ(ui2.ids(), std::vector<MessageId>{msg::kDamagedOrWrongPassword});
     EXPECT_FALSE(fs::exists(f.dir.file("restored.txt"))) << "nothing was restored, so nothing is kept";
     EXPECT_EQ(state.incompletePath, "");
 }
@@ -272,7 +278,7 @@ TEST(UnhideSequence, RestoringOverTheSourceIsRefused)
     RecordingServices ui2;
 
     EXPECT_FALSE(runUnhideJob(state, ui2).jobDone);
-    EXPECT_EQ(ui2.ids(), std::vector<int>{msg::kRestoreIsCarrierFile});
+    EXPECT_EQ(ui2.ids(), std::vector<MessageId>{msg::kRestoreIsCarrierFile});
     EXPECT_EQ(readFile(f.carrier), carrierBytes);
 }
 

@@ -32,7 +32,7 @@ TEST(UnhideSource, VefByNameAndHeaderAnythingElseByIdentification)
         const char* name;
         Bytes content;
         UnhideSource expected;
-        std::vector<int> messages;
+        std::vector<MessageId> messages;
         bool encryptedFile;
     };
     const Case cases[] = {
