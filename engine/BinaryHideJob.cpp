@@ -106,41 +106,6 @@ private:
     SecureBuffer samples_;
 };
 
-<<<<<<< HEAD
-=======
-// Passes everything on to the user interface but a request to stop: a carrier changed in
-// place would be left with half a frame.
-class UnstoppableServices : public Services {
-public:
-    explicit UnstoppableServices(Services& ui) : ui_(ui) {}
-    void showMessage(MessageId id, const std::string& text, MessageStyle style) override
-    {
-        ui_.showMessage(id, text, style);
-    }
-    bool askYesNo(MessageId id, const std::string& text, MessageStyle style) override
-    {
-        return ui_.askYesNo(id, text, style);
-    }
-    Answer askYesNoCancel(MessageId id, const std::string& text, MessageStyle style) override
-    {
-        return ui_.askYesNoCancel(id, text, style);
-    }
-    void setProgress(int percent, std::uint64_t bytesDone) override { ui_.setProgress(percent, bytesDone); }
-    void pumpMessages() override { ui_.pumpMessages(); }
-    bool stopRequested() override { return false; }
-    void setWaitCursor(bool on) override { ui_.setWaitCursor(on); }
-    void showPleaseWait(const std::string& text) override { ui_.showPleaseWait(text); }
-    void hidePleaseWait() override { ui_.hidePleaseWait(); }
-    void setStepLabel(MessageId messageId) override { ui_.setStepLabel(messageId); }
-    void beginJobSteps(JobSide side) override { ui_.beginJobSteps(side); }
-    void setStepState(JobStep step, StepState state) override { ui_.setStepState(step, state); }
-    void finishJobSteps() override { ui_.finishJobSteps(); }
-
-private:
-    Services& ui_;
-};
-
->>>>>>> 6a95994
 constexpr std::size_t kCopyBlock = 64 * 1024;
 
 // Copies the whole carrier into the new file that will take its place.

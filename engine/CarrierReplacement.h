@@ -13,16 +13,16 @@ namespace velmoran {
 class UnstoppableServices : public Services {
 public:
     explicit UnstoppableServices(Services& ui) : ui_(ui) {}
-    void showMessage(int id, const std::string& text, MessageStyle style) override { ui_.showMessage(id, text, style); }
-    bool askYesNo(int id, const std::string& text, MessageStyle style) override
+    void showMessage(MessageId id, const std::string& text, MessageStyle style) override { ui_.showMessage(id, text, style); }
+    bool askYesNo(MessageId id, const std::string& text, MessageStyle style) override
     {
         return ui_.askYesNo(id, text, style);
     }
-    Answer askYesNoCancel(int id, const std::string& text, MessageStyle style) override
+    Answer askYesNoCancel(MessageId id, const std::string& text, MessageStyle style) override
     {
         return ui_.askYesNoCancel(id, text, style);
     }
-    void showFileMessage(int id, const std::string& text, MessageStyle style, FileAction action,
+    void showFileMessage(MessageId id, const std::string& text, MessageStyle style, FileAction action,
                          const std::string& path, int error) override
     {
         ui_.showFileMessage(id, text, style, action, path, error);
@@ -33,7 +33,7 @@ public:
     void setWaitCursor(bool on) override { ui_.setWaitCursor(on); }
     void showPleaseWait(const std::string& text) override { ui_.showPleaseWait(text); }
     void hidePleaseWait() override { ui_.hidePleaseWait(); }
-    void setStepLabel(int messageId) override { ui_.setStepLabel(messageId); }
+    void setStepLabel(MessageId messageId) override { ui_.setStepLabel(messageId); }
     void beginJobSteps(JobSide side) override { ui_.beginJobSteps(side); }
     void setStepState(JobStep step, StepState state) override { ui_.setStepState(step, state); }
     void finishJobSteps() override { ui_.finishJobSteps(); }

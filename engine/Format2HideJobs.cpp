@@ -131,13 +131,8 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
     return false;
 }
 
-<<<<<<< HEAD
 bool openCarrier(const std::string& targetPath, MessageId openFailedMessage, Services& ui, File& carrier,
                  struct stat& status)
-=======
-bool openForReplacement(const std::string& targetPath, MessageId openFailedMessage, Services& ui, File& carrier,
-                        std::int64_t& carrierSize, ReplacementFile& temp)
->>>>>>> 6a95994
 {
     carrier = File::openForReading(targetPath);
     if (!carrier.isOpen() || ::fstat(carrier.fd(), &status) != 0) {
