@@ -198,7 +198,8 @@ TEST_F(ValidationTest, EncryptedNameGetsVefAppendedAndKeepsItsCase)
     EXPECT_EQ(active(), page::kHideSummary);
     EXPECT_EQ(state().carrierPath, dir.file("Out/Report.vef"));
     EXPECT_EQ(state().carrierFileName, "Report.vef");
-    EXPECT_GT(state().compressedSize, 0);
+    ASSERT_TRUE(state().compressedSize.has_value());
+    EXPECT_GT(*state().compressedSize, 0);
 }
 
 // Only a name that ends in ".vef" is kept as typed: ".vef" inside a folder's name does not count.
