@@ -75,10 +75,10 @@ bool unhide(const std::string& source, CarrierKind kind, int bits, std::int64_t 
     state.dataPath = out;
     bench::QuietServices ui;
     if (kind == CarrierKind::EncryptedFile)
-        return decryptFromFile(state, ui);
+        return decryptFromFile(state, ui) == JobResult::Done;
     if (kind == CarrierKind::Text)
-        return unhideFromTextCarrier(state, ui);
-    return unhideFromBinaryCarrier(state, ui);
+        return unhideFromTextCarrier(state, ui) == JobResult::Done;
+    return unhideFromBinaryCarrier(state, ui) == JobResult::Done;
 }
 
 void report(const char* what, double job, double floorSeconds)

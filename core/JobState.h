@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velmoran {
@@ -30,7 +31,10 @@ struct JobState {
     SampleLayout carrierSamples;        // the sample runs by the carrier's own headers; unknown for other kinds
     bool frameAtFixedOffset = false;    // unhide: the frame was found at carrierHeaderSize, not in carrierSamples
     std::int64_t originalSize = 0;      // hide: data file length; unhide: length recorded in the frame
-    std::int64_t compressedSize = 0;
+    // hide: the data's compressed size, for the summary; none until checkCarrierFit or
+    // measureCompressedSize measured it for the data and carrier now chosen, and none when
+    // the data could not be read
+    std::optional<std::int64_t> compressedSize;
     std::int64_t dataOffset = 0;        // unhide: where the block series starts
     std::string dataPath;
     std::string incompletePath; // unhide: where a failed restore kept its part; "" for none

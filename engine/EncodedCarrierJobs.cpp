@@ -246,14 +246,14 @@ bool EncodedSampleSource::skip(std::int64_t count)
     return true;
 }
 
-bool unhideFromEncodedCarrier(JobState& state, Services& ui)
+JobResult unhideFromEncodedCarrier(JobState& state, Services& ui)
 {
     WaitCursor wait(ui);
     std::string why;
     auto reader = openSampleReader(state.carrierKind, state.carrierPath, why);
     if (!reader) {
         reportUnusable(ui, state.carrierPath, why);
-        return false;
+        return JobResult::Failed;
     }
     EncodedSampleSource frame(std::move(reader));
     if (!frame.skip(state.dataOffset)) {
@@ -261,7 +261,7 @@ bool unhideFromEncodedCarrier(JobState& state, Services& ui)
             reportUnusable(ui, state.carrierPath, frame.failureText());
         else
             showMessage(ui, msg::kDamagedOrWrongPassword);
-        return false;
+        return JobResult::Failed;
     }
     return restoreBlockSeries(state, ui, frame, ReadEnd::AtRecordedSize);
 }

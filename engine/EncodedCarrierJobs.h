@@ -41,6 +41,6 @@ private:
 
 // Restores the hidden file from a PNG or FLAC carrier, with the contract of
 // unhideFromBinaryCarrier.
-bool unhideFromEncodedCarrier(JobState& state, Services& ui);
+JobResult unhideFromEncodedCarrier(JobState& state, Services& ui);
 
 } // namespace velmoran

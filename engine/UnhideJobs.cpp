@@ -29,60 +29,60 @@ bool openSource(const JobState& state, Services& ui, MessageId failedMessage, Fi
 
 } // namespace
 
-bool restoreBlockSeries(JobState& state, Services& ui, FrameSource& frame, ReadEnd end)
+JobResult restoreBlockSeries(JobState& state, Services& ui, FrameSource& frame, ReadEnd end)
 {
     wipeString(state.incompletePath);
     RestoredFile restored;
     if (!restored.open(state.dataPath, ui))
-        return false;
+        return JobResult::Failed;
     const BlockSeriesTarget target{restored.file(), state.dataPath, state.carrierPath,
                                    static_cast<std::uint64_t>(state.originalSize)};
     if (readBlockSeries(frame, state.cipher, ui, target, end) && restored.commit(ui))
-        return true;
+        return JobResult::Done;
     state.incompletePath = restored.keepPart(ui);
-    return false;
+    return JobResult::Failed;
 }
 
-bool decryptFromFile(JobState& state, Services& ui)
+JobResult decryptFromFile(JobState& state, Services& ui)
 {
     WaitCursor wait(ui);
     File source;
     if (!openSource(state, ui, msg::kVefOpenFailed, source))
-        return false;
+        return JobResult::Failed;
     RawSource frame(source, state.dataOffset);
     return restoreBlockSeries(state, ui, frame, ReadEnd::AtRecordedSize);
 }
 
-bool unhideFromBinaryCarrier(JobState& state, Services& ui)
+JobResult unhideFromBinaryCarrier(JobState& state, Services& ui)
 {
     if (isEncodedCarrier(state.carrierKind))
         return unhideFromEncodedCarrier(state, ui);
     WaitCursor wait(ui);
     File source;
     if (!openSource(state, ui, msg::kCarrierOpenFailed, source))
-        return false;
+        return JobResult::Failed;
     const SampleLayout layout = frameLayout(state, source.size());
     const int bits = layout.bits;
     if (!isSampleWidth(bits)) {
         ui.showMessage(msg::kSampleWidthUnsupported, formatMessage(msg::kSampleWidthUnsupported, bits), kJobMessage);
-        return false;
+        return JobResult::Failed;
     }
     SampleRunStream samples(source, layout);
     const std::int64_t start = samples.streamOffset(state.dataOffset);
     if (start < 0) {
         showMessage(ui, msg::kDamagedOrWrongPassword);
-        return false;
+        return JobResult::Failed;
     }
     SampleSource frame(samples, start, bits);
     return restoreBlockSeries(state, ui, frame, ReadEnd::AtRecordedSize);
 }
 
-bool unhideFromTextCarrier(JobState& state, Services& ui)
+JobResult unhideFromTextCarrier(JobState& state, Services& ui)
 {
     WaitCursor wait(ui);
     File source;
     if (!openSource(state, ui, msg::kCarrierOpenFailed, source))
-        return false;
+        return JobResult::Failed;
     LineReader reader(source);
     reader.seek(state.dataOffset);
     TextSource frame(reader);

@@ -76,9 +76,9 @@ void requireSafeName(const std::string& name)
     }
 }
 
-void requireUnhideOutcome(bool restored, const QuietServices& ui, const JobState& state)
+void requireUnhideOutcome(JobResult result, const QuietServices& ui, const JobState& state)
 {
-    if (restored) {
+    if (result == JobResult::Done) {
         require(ui.shown.empty() && fileLength(state.dataPath) == state.originalSize,
                 "a restore reported as done is complete");
         ::unlink(state.dataPath.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobResult.h"
 #include "JobState.h"
 #include "QuietServices.h"
 
@@ -38,7 +39,7 @@ class QuietServices;
 // recorded length and nothing was reported; on failure nothing is under the restore's
 // name, and exactly one message said why (and one more where a part was kept). What was
 // restored or kept is then removed, so that the next input starts clean.
-void requireUnhideOutcome(bool restored, const QuietServices& ui, const JobState& state);
+void requireUnhideOutcome(JobResult result, const QuietServices& ui, const JobState& state);
 
 // Quiet services that also hold every job to its promise of progress within 0..100.
 class QuietServices : public test::QuietServices {

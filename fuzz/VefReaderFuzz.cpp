@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::requireSafeName(state.dataPath);
     state.dataPath = fuzz::pathFor("restored");
     fuzz::QuietServices ui;
-    const bool restored = decryptFromFile(state, ui);
-    fuzz::requireUnhideOutcome(restored, ui, state);
+    fuzz::requireUnhideOutcome(decryptFromFile(state, ui), ui, state);
     return 0;
 }

@@ -41,12 +41,12 @@ std::string carrierDescription(const JobState& s)
 
 } // namespace
 
-std::int64_t compressionPercent(std::int64_t originalSize, std::int64_t compressedSize)
+std::int64_t compressionPercent(std::int64_t originalSize, std::optional<std::int64_t> compressedSize)
 {
-    if (compressedSize <= 0)
+    if (!compressedSize || *compressedSize <= 0)
         return 0;
     // Sizes stay far below 2^56, so the product cannot overflow.
-    const std::int64_t ratio = originalSize * 100 / compressedSize;
+    const std::int64_t ratio = originalSize * 100 / *compressedSize;
     if (ratio <= 0)
         return 0;
     return 100 - 10000 / ratio;
@@ -55,17 +55,17 @@ std::int64_t compressionPercent(std::int64_t originalSize, std::int64_t compress
 std::string composeHideSummary(const JobState& s)
 {
     const std::int64_t pct = compressionPercent(s.originalSize, s.compressedSize);
-    const bool compressed = pct >= kLeastPercent;
+    const bool compressed = s.compressedSize && pct >= kLeastPercent;
     std::string text;
     if (s.doHide) {
         text = compressed
-                   ? formatMessage(msg::kSummaryHideCompressed, s.dataFileName, s.originalSize, s.compressedSize, pct)
+                   ? formatMessage(msg::kSummaryHideCompressed, s.dataFileName, s.originalSize, *s.compressedSize, pct)
                    : formatMessage(msg::kSummaryHideUncompressed, s.dataFileName, s.originalSize);
         text += carrierDescription(s);
         text += loadString(msg::kSummaryNameOpen) + s.carrierFileName + loadString(msg::kSummaryNameClose);
     } else if (s.doEncrypt) {
         text = compressed
-                   ? formatMessage(msg::kSummaryEncryptCompressed, s.dataFileName, s.originalSize, s.compressedSize,
+                   ? formatMessage(msg::kSummaryEncryptCompressed, s.dataFileName, s.originalSize, *s.compressedSize,
                                    pct, s.carrierFileName)
                    : formatMessage(msg::kSummaryEncryptUncompressed, s.dataFileName, s.originalSize, s.carrierFileName);
     }

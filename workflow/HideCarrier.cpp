@@ -57,6 +57,7 @@ bool restoreCarrierTimes(const std::string& carrierPath, const CarrierStatus& st
 bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFailure)
 {
     state.carrierBackedUp = false;
+    state.compressedSize.reset();
     const bool keepTimes = state.keepCarrierTimes;
     const CarrierStatus original = keepTimes ? saveCarrierStatus(state.carrierPath) : CarrierStatus{};
     HideConversionSteps steps(state, ui, onBackupFailure);
@@ -69,9 +70,10 @@ bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFa
 CarrierFit checkCarrierFit(JobState& state, Services& ui)
 {
     const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
-    state.compressedSize = measure ? measure->compressedSize : 0;
+    state.compressedSize.reset();
     if (!measure)
         return CarrierFit::DataUnreadable;
+    state.compressedSize = measure->compressedSize;
     if (carrierCapacity(state) >= measure->frameLength)
         return CarrierFit::Fits;
     // A text whose lines are cut short by a long one: the reason comes before the verdict.
@@ -84,8 +86,11 @@ CarrierFit checkCarrierFit(JobState& state, Services& ui)
 bool measureCompressedSize(JobState& state, Services& ui)
 {
     const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
-    state.compressedSize = measure ? measure->compressedSize : 0;
-    return measure.has_value();
+    state.compressedSize.reset();
+    if (!measure)
+        return false;
+    state.compressedSize = measure->compressedSize;
+    return true;
 }
 
 } // namespace velmoran

@@ -17,7 +17,9 @@ namespace velmoran {
 // Before a conversion rewrites a picture, a picture that would still be too small is
 // refused, and a requested backup is made of the picture as the user had it (the job then
 // makes none). With BackupFailure::Stop a backup that cannot be made stops everything
-// before the picture is touched.
+// before the picture is touched. A compressed size measured before is dropped: it is the
+// fit check that follows which measures the data again, and a route without one (format 2)
+// must not show a figure measured for another data file or format.
 bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFailure = BackupFailure::GoOn);
 
 // Gives the carrier the saved times and permission bits back; when that fails for a
@@ -26,7 +28,8 @@ bool identifyHideCarrier(JobState& state, Services& ui, BackupFailure onBackupFa
 bool restoreCarrierTimes(const std::string& carrierPath, const CarrierStatus& status, Services& ui);
 
 // The data file's whole frame against the carrier in the state, once its geometry is known.
-// It also leaves the data's compressed size in compressedSize, for the summary.
+// It also leaves the data's compressed size in compressedSize, for the summary (none when
+// the data cannot be read).
 enum class CarrierFit {
     Fits,
     TooSmall,
@@ -39,7 +42,7 @@ enum class CarrierFit {
 CarrierFit checkCarrierFit(JobState& state, Services& ui);
 
 // Compresses the data file as the job will, for the summary of an encryption: its size in
-// compressedSize; false, and compressedSize 0, when the file cannot be read.
+// compressedSize; false, and no compressedSize, when the file cannot be read.
 bool measureCompressedSize(JobState& state, Services& ui);
 
 } // namespace velmoran

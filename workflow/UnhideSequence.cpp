@@ -10,17 +10,17 @@
 namespace velmoran {
 namespace {
 
-// Runs the unhide job for the source's kind; true when it ran to its end.
-bool runChosenJob(JobState& state, Services& ui)
+// Runs the unhide job for the source's kind.
+JobResult runChosenJob(JobState& state, Services& ui)
 {
     // Creating the restored file truncates it: never when it is the source being read,
     // also when a link or a second name was put in place after the restore-name page.
     if (const MessageId refused = checkRestoreAgainstSource(state); refused != msg::kNone) {
         showMessage(ui, refused, kPageMessage);
-        return false;
+        return JobResult::Failed;
     }
     if (state.frameFormat == 2)
-        return runStrongUnhideJob(state, ui);
+        return runStrongUnhideJob(state, ui) ? JobResult::Done : JobResult::Failed;
     if (state.isEncryptedFile)
         return decryptFromFile(state, ui);
     if (state.carrierKind == CarrierKind::Text)
@@ -41,7 +41,7 @@ JobOutcome runUnhideJob(JobState& state, Services& ui)
 
     JobOutcome outcome;
     ui.setStepState(JobStep::Job, StepState::Running);
-    outcome.jobDone = runChosenJob(state, ui);
+    outcome.jobDone = runChosenJob(state, ui) == JobResult::Done;
     ui.setStepState(JobStep::Job, StepState::Idle);
 
     // The source is wiped only once everything was restored from it.

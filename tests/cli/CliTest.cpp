@@ -320,6 +320,14 @@ TEST(Cli, InfoJson)
     EXPECT_EQ(data["frameLength"].get<std::int64_t>(), 1 + 11 + 4 + 2 + data["compressedSize"].get<std::int64_t>());
     EXPECT_EQ(data["fits"], true);
 
+    // A data file that cannot be measured is refused: no "data" member holds sizes nobody measured.
+    const CliResult unmeasured = f.run({"info", "photo.bmp", "--json", "--data", "gone.doc"});
+    EXPECT_EQ(unmeasured.exitStatus, 1) << unmeasured.err;
+    const auto refused = nlohmann::json::parse(unmeasured.out);
+    EXPECT_TRUE(refused.contains("error"));
+    EXPECT_FALSE(refused.contains("data"));
+    EXPECT_TRUE(saidMessage(unmeasured, msg::kDataFileUnreadable)) << unmeasured.err;
+
     const auto vef = nlohmann::json::parse(f.run({"info", "secret.doc.vef", "--json"}).out);
     EXPECT_EQ(vef["kind"], "vef");
     EXPECT_EQ(vef["passwordNeeded"], true);

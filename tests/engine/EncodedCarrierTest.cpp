@@ -101,7 +101,7 @@ bool unhide(const std::string& carrier, const std::string& out, const std::strin
     if (readHiddenHeader(state, password) != HiddenHeaderOutcome::Done)
         return false;
     state.dataPath = out;
-    return unhideFromBinaryCarrier(state, ui);
+    return unhideFromBinaryCarrier(state, ui) == JobResult::Done;
 }
 
 TEST(EncodedCarriers, EverySuitePictureCarriesAndGivesBackOrIsRefusedAsTooSmall)

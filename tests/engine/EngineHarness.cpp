@@ -55,12 +55,14 @@ UnhideResult runUnhide(const Carrier& carrier, const std::string& sourcePath, co
     result.recordedName = state.dataPath;
     result.recordedSize = state.originalSize;
     state.dataPath = outPath;
+    JobResult job = JobResult::Failed;
     if (state.isEncryptedFile)
-        result.restored = decryptFromFile(state, ui);
+        job = decryptFromFile(state, ui);
     else if (carrier.kind == CarrierKind::Text)
-        result.restored = unhideFromTextCarrier(state, ui);
+        job = unhideFromTextCarrier(state, ui);
     else
-        result.restored = unhideFromBinaryCarrier(state, ui);
+        job = unhideFromBinaryCarrier(state, ui);
+    result.restored = job == JobResult::Done;
     return result;
 }
 

@@ -225,7 +225,7 @@ TEST_P(DamagedVef, FailsWithItsMessage)
     ASSERT_EQ(outcome, HiddenHeaderOutcome::Done);
     state.dataPath = dir.file("restored");
     RecordingServices ui;
-    EXPECT_FALSE(decryptFromFile(state, ui));
+    EXPECT_EQ(decryptFromFile(state, ui), JobResult::Failed);
     EXPECT_EQ(ui.ids(), c.messages);
     EXPECT_FALSE(std::filesystem::exists(state.dataPath)) << "nothing under the restore's name";
 }
@@ -247,7 +247,7 @@ TEST(UnhideJobs, FailingThirdBlockKeepsTheFirstTwo)
     ASSERT_EQ(readHiddenHeader(state, "pw123"), HiddenHeaderOutcome::Done);
     state.dataPath = dir.file("restored");
     RecordingServices ui;
-    EXPECT_FALSE(decryptFromFile(state, ui));
+    EXPECT_EQ(decryptFromFile(state, ui), JobResult::Failed);
     EXPECT_EQ(ui.ids(), (std::vector<MessageId>{msg::kDamagedOrWrongPassword, msg::kRestoreKeptIncomplete}));
     EXPECT_FALSE(std::filesystem::exists(state.dataPath));
     EXPECT_EQ(state.incompletePath, state.dataPath + ".incomplete");
@@ -263,13 +263,13 @@ TEST(UnhideJobs, UnopenableSourceOrTargetIsReported)
     // A folder that does not exist cannot take the restored file, even for root.
     state.dataPath = dir.file("missing-folder/a.txt");
     RecordingServices ui;
-    EXPECT_FALSE(decryptFromFile(state, ui));
+    EXPECT_EQ(decryptFromFile(state, ui), JobResult::Failed);
     EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kCreateFailed});
 
     state.carrierPath = dir.file("gone.vef");
     state.dataPath = dir.file("a.txt");
     RecordingServices ui2;
-    EXPECT_FALSE(decryptFromFile(state, ui2));
+    EXPECT_EQ(decryptFromFile(state, ui2), JobResult::Failed);
     EXPECT_EQ(ui2.ids(), std::vector<MessageId>{msg::kVefOpenFailed});
     EXPECT_FALSE(std::filesystem::exists(state.dataPath));
 
@@ -277,8 +277,8 @@ TEST(UnhideJobs, UnopenableSourceOrTargetIsReported)
         state.carrierKind = kind;
         state.carrierBits = 24;
         RecordingServices ui3;
-        EXPECT_FALSE(kind == CarrierKind::Text ? unhideFromTextCarrier(state, ui3)
-                                               : unhideFromBinaryCarrier(state, ui3));
+        EXPECT_EQ(kind == CarrierKind::Text ? unhideFromTextCarrier(state, ui3) : unhideFromBinaryCarrier(state, ui3),
+                  JobResult::Failed);
         EXPECT_EQ(ui3.ids(), std::vector<MessageId>{msg::kCarrierOpenFailed});
     }
 }

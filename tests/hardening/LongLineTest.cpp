@@ -111,7 +111,7 @@ TEST(LongLines, TextHideKeepsThemAndTheFrameReadsBack)
     ASSERT_EQ(probeCheckValue(back), 42);
     ASSERT_EQ(readHiddenHeader(back, ""), HiddenHeaderOutcome::Done);
     back.dataPath = dir.file("restored");
-    ASSERT_TRUE(unhideFromTextCarrier(back, ui));
+    ASSERT_EQ(unhideFromTextCarrier(back, ui), JobResult::Done);
     EXPECT_EQ(readFile(dir.file("restored")), std::vector<std::uint8_t>({'h', 'i'}));
 }
 

@@ -252,14 +252,14 @@ TEST_P(JobBuffers, HoldNoPasswordWhenTheyAreFreed)
         unhide.doEncrypt = true;
         ASSERT_EQ(readHiddenHeader(unhide, hide.password), HiddenHeaderOutcome::Done);
         unhide.dataPath = dir.file("restored");
-        bool restored = false;
+        JobResult restored = JobResult::Failed;
         if (r.job == Job::Encrypt)
             restored = decryptFromFile(unhide, ui);
         else if (r.job == Job::HideInSamples)
             restored = unhideFromBinaryCarrier(unhide, ui);
         else
             restored = unhideFromTextCarrier(unhide, ui);
-        ASSERT_TRUE(restored);
+        ASSERT_EQ(restored, JobResult::Done);
         found = watch.found();
     }
     EXPECT_EQ(readFile(dir.file("restored")), data);

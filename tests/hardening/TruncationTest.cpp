@@ -63,16 +63,16 @@ MessageId unhide(JobState& state, const std::string& out)
     }
     state.dataPath = out;
     RecordingServices ui;
-    bool done = false;
+    JobResult job = JobResult::Failed;
     if (state.carrierKind == CarrierKind::EncryptedFile)
-        done = decryptFromFile(state, ui);
+        job = decryptFromFile(state, ui);
     else if (state.carrierKind == CarrierKind::Text)
-        done = unhideFromTextCarrier(state, ui);
+        job = unhideFromTextCarrier(state, ui);
     else
-        done = unhideFromBinaryCarrier(state, ui);
+        job = unhideFromBinaryCarrier(state, ui);
     // What a failed restore kept goes, so that the next cut starts clean.
     const bool keptWhatItSaid = state.incompletePath.empty() || std::filesystem::remove(state.incompletePath);
-    if (done) {
+    if (job == JobResult::Done) {
         EXPECT_TRUE(ui.messages.empty()) << "a restore that ran to its end showed " << ui.messages[0].id;
         return msg::kNone;
     }

@@ -9,13 +9,13 @@ namespace {
 
 struct PercentCase {
     std::int64_t original;
-    std::int64_t compressed;
+    std::optional<std::int64_t> compressed;
     std::int64_t percent;
 };
 
 void PrintTo(const PercentCase& c, std::ostream* os)
 {
-    *os << c.original << "/" << c.compressed << " gives " << c.percent;
+    *os << c.original << "/" << (c.compressed ? std::to_string(*c.compressed) : "unmeasured") << " gives " << c.percent;
 }
 
 class PercentTest : public ::testing::TestWithParam<PercentCase> {};
@@ -27,8 +27,9 @@ TEST_P(PercentTest, TruncatesAsTheSummarySays)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PercentTest,
                          ::testing::Values(PercentCase{1000, 400, 60}, PercentCase{100, 109, -9},
-                                           PercentCase{1000, 0, 0}, // measurement failed
-                                           PercentCase{1, 200, 0},  // ratio 0
+                                           PercentCase{1000, std::nullopt, 0}, // not measured
+                                           PercentCase{1000, 0, 0},            // would divide by zero
+                                           PercentCase{1, 200, 0},             // ratio 0
                                            PercentCase{4294967295LL, 1000, 100}, PercentCase{30000000, 15000000, 50}));
 
 JobState hideState()
@@ -56,10 +57,10 @@ TEST(HideSummaryTest, CompressedHideIntoABitmap)
               "\nClick 'Next' to start the process or 'Cancel' to abort.");
 }
 
-TEST(HideSummaryTest, UnknownCompressedSizeReadsAsNotCompressed)
+TEST(HideSummaryTest, UnmeasuredCompressedSizeReadsAsNotCompressed)
 {
     JobState s = hideState();
-    s.compressedSize = 0;
+    s.compressedSize.reset();
     EXPECT_EQ(composeHideSummary(s).rfind("Velmoran will hide the file 'report.doc' (size of 1000 bytes, could not be "
                                           "compressed) inside the ",
                                           0),

@@ -37,7 +37,7 @@ TEST_F(UnhideFlowTest, CommandLineStartShowsTheFileAndGoesOn)
     EXPECT_EQ(sheet().wizardButtons(), kBackNext);
     next();
     ASSERT_EQ(active(), page::kUnhidePassword);
-    EXPECT_EQ(state().isEncryptedFile, 1);
+    EXPECT_TRUE(state().isEncryptedFile);
     back();
     back();
     ASSERT_EQ(active(), page::kWelcome);
@@ -80,7 +80,7 @@ TEST_F(UnhideFlowTest, AnotherFileStartsAfresh)
     fillUnhideFile(bitmap);
     next();
     ASSERT_EQ(active(), page::kUnhidePassword);
-    EXPECT_EQ(state().isEncryptedFile, 0) << "a carrier after a .vef is read as a carrier";
+    EXPECT_FALSE(state().isEncryptedFile) << "a carrier after a .vef is read as a carrier";
     EXPECT_EQ(state().carrierKind, CarrierKind::Bitmap);
     EXPECT_TRUE(control<QLineEdit>("passwordEdit")->text().isEmpty()) << "the earlier password is gone";
     next();

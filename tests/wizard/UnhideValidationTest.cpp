@@ -87,7 +87,7 @@ TEST_P(UnhideFileTest, RefusesWithItsMessageAndBox)
     ASSERT_EQ(messageIds(), std::vector<MessageId>{c.expected});
     EXPECT_EQ(active(), page::kUnhideFile);
     expectBox(modal().messages.front(), c.box);
-    EXPECT_EQ(state().doWipe, 1) << "the page's fields are taken before the checks";
+    EXPECT_TRUE(state().doWipe) << "the page's fields are taken before the checks";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,11 +159,11 @@ TEST_F(UnhideTest, VefAnywhereInThePathAndTheLetterCaseKept)
     next();
     EXPECT_TRUE(messageIds().empty());
     ASSERT_EQ(active(), page::kUnhidePassword);
-    EXPECT_EQ(state().isEncryptedFile, 1);
+    EXPECT_TRUE(state().isEncryptedFile);
     EXPECT_EQ(state().carrierKind, CarrierKind::EncryptedFile);
     EXPECT_EQ(state().carrierPath, vef);
     EXPECT_EQ(state().carrierFileName, "Secret");
-    EXPECT_EQ(state().doEncrypt, 1) << "a .vef always asks for a password";
+    EXPECT_TRUE(state().doEncrypt) << "a .vef always asks for a password";
 }
 
 TEST_F(UnhideTest, BrowseOffersCarriersAndVefsFirst)
@@ -314,7 +314,7 @@ TEST_F(UnhideGeometryTest, TheRightGeometryFindsTheData)
     type("headerSizeEdit", "0");
     next();
     ASSERT_EQ(active(), page::kUnhidePassword);
-    EXPECT_EQ(state().doEncrypt, 1);
+    EXPECT_TRUE(state().doEncrypt);
     type("passwordEdit", kPassword);
     next();
     EXPECT_TRUE(messageIds().empty());

@@ -160,6 +160,45 @@ TEST_F(RunTest, StrongProtectionNeedsAPasswordAndWritesFormat2)
     EXPECT_EQ(readFile(dir.file("restored.doc")), data);
 }
 
+// The summary states the compressed size measured for its data file and format. Going back
+// from a summary of format 1.1 and on with another data file in format 2, whose route
+// measures none, must not bring back the first file's figure.
+TEST_F(RunTest, TheSummaryNeverStatesASizeMeasuredForAnotherDataFile)
+{
+    const std::string carrier = dir.file("photo.bmp");
+    writeFile(carrier, bmp24(400, 400));
+    toDataFile();
+    fillDataFile(dataPath, true, true);
+    next();
+    fillPassword(kPassword, kPassword);
+    next();
+    fillCarrier(carrier);
+    next();
+    ASSERT_EQ(active(), page::kHideSummary);
+    ASSERT_TRUE(state().compressedSize.has_value());
+    const std::string measured = "now " + std::to_string(*state().compressedSize) + " bytes";
+    EXPECT_NE(control<QLabel>("summaryLabel")->text().toStdString().find(measured), std::string::npos);
+
+    const std::string other = dir.file("notes.txt");
+    writeFile(other, std::string(20000, 'n'));
+    back();
+    back();
+    back();
+    ASSERT_EQ(active(), page::kDataFile);
+    fillDataFile(other, true, true);
+    next();
+    fillPassword(kPassword, kPassword);
+    setChecked("strongBox", true);
+    next();
+    fillCarrier(carrier);
+    next();
+    ASSERT_EQ(active(), page::kHideSummary);
+    EXPECT_FALSE(state().compressedSize.has_value());
+    const std::string summary = control<QLabel>("summaryLabel")->text().toStdString();
+    EXPECT_EQ(summary.find(measured), std::string::npos) << summary;
+    EXPECT_NE(summary.find("'notes.txt' (size of 20000 bytes"), std::string::npos) << summary;
+}
+
 TEST_F(RunTest, AConvertedPictureKeepsItsDateAndTime)
 {
     // The carrier page converts the picture long before the job runs; the times kept are still the carrier's own.

@@ -84,8 +84,8 @@ TEST_P(DataFileTest, RefusesWithItsMessage)
               c.pageStyle ? QStringLiteral("Velmoran for Windows 95/98/NT") : QStringLiteral("Velmoran"));
     EXPECT_EQ(shown.icon, c.pageStyle ? MessageIcon::Exclamation : MessageIcon::None);
     // The choices are recorded before the checks.
-    EXPECT_EQ(state().doHide, 1);
-    EXPECT_EQ(state().doEncrypt, 1);
+    EXPECT_TRUE(state().doHide);
+    EXPECT_TRUE(state().doEncrypt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataFileTest,
@@ -198,7 +198,8 @@ TEST_F(ValidationTest, EncryptedNameGetsVefAppendedAndKeepsItsCase)
     EXPECT_EQ(active(), page::kHideSummary);
     EXPECT_EQ(state().carrierPath, dir.file("Out/Report.vef"));
     EXPECT_EQ(state().carrierFileName, "Report.vef");
-    EXPECT_GT(state().compressedSize, 0);
+    ASSERT_TRUE(state().compressedSize.has_value());
+    EXPECT_GT(*state().compressedSize, 0);
 }
 
 // Only a name that ends in ".vef" is kept as typed: ".vef" inside a folder's name does not count.
@@ -275,8 +276,8 @@ TEST_F(ValidationTest, CarrierChecksRunInOrder)
         EXPECT_EQ(active(), page::kCarrier);
     }
     // The flags are recorded even by a refused Next.
-    EXPECT_EQ(state().doBackup, 1);
-    EXPECT_EQ(state().keepCarrierTimes, 1);
+    EXPECT_TRUE(state().doBackup);
+    EXPECT_TRUE(state().keepCarrierTimes);
 }
 
 TEST_F(ValidationTest, CarrierThatIsTheDataFileIsRefusedInAnyCaseAndThroughALink)

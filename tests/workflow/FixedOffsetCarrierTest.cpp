@@ -92,7 +92,7 @@ TEST_P(FixedOffsetCarrier, StillRestores)
     EXPECT_EQ(state.frameAtFixedOffset, c.foundAtFixedOffset);
     EXPECT_EQ(state.dataPath, "plan.txt");
     state.dataPath = dir.file("back.txt");
-    ASSERT_TRUE(unhideFromBinaryCarrier(state, ui));
+    ASSERT_EQ(unhideFromBinaryCarrier(state, ui), JobResult::Done);
     EXPECT_EQ(readFile(dir.file("back.txt")), dataBytes);
 }
 

@@ -1,6 +1,7 @@
 // Proves that identifying the carrier to hide in keeps its date and time across a picture conversion when they are to
-// be kept, and lets them change when they are not; and that the fit of the data in the carrier has three outcomes, a
-// data file that cannot be read being no reason to call the carrier too small.
+// be kept, and lets them change when they are not, and drops a compressed size measured before; and that the fit of
+// the data in the carrier has three outcomes, a data file that cannot be read being no reason to call the carrier too
+// small, and leaves the compressed size measured only when the data could be read.
 
 #include "HideCarrier.h"
 #include "../cli/CarrierFiles.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 struct KeepCase {
     const char* name;
-    int keepTimes;
+    bool keepTimes;
     bool timesKept;
 };
 
@@ -48,8 +49,23 @@ TEST_P(IdentifyHideCarrier, ConvertedPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IdentifyHideCarrier,
-                         testing::Values(KeepCase{"Kept", 1, true}, KeepCase{"Touched", 0, false}),
+                         testing::Values(KeepCase{"Kept", true, true}, KeepCase{"Touched", false, false}),
                          [](const testing::TestParamInfo<KeepCase>& param) { return param.param.name; });
+
+// The summary states the compressed size the fit check after identification measured; a
+// route that measures nothing after it (format 2) must not find a figure from an earlier
+// visit, perhaps of another data file.
+TEST(IdentifyHideCarrierMeasure, DropsAnEarlierCompressedSize)
+{
+    test::TempDir dir;
+    JobState state;
+    state.carrierPath = dir.file("photo.bmp");
+    test::writeFile(state.carrierPath, test::bmpFile(100, 100, 24));
+    state.compressedSize = 400;
+    test::RecordingServices ui;
+    ASSERT_TRUE(identifyHideCarrier(state, ui));
+    EXPECT_FALSE(state.compressedSize.has_value());
+}
 
 TEST(CarrierFit, FitsTooSmallOrDataUnreadable)
 {
@@ -63,19 +79,23 @@ TEST(CarrierFit, FitsTooSmallOrDataUnreadable)
 
     JobState state = test::rawHideState(roomy, data, "pw");
     EXPECT_EQ(checkCarrierFit(state, ui), CarrierFit::Fits);
-    EXPECT_GT(state.compressedSize, 0) << "measured for the summary";
+    ASSERT_TRUE(state.compressedSize.has_value()) << "measured for the summary";
+    EXPECT_GT(*state.compressedSize, 0);
     state = test::rawHideState(tight, data, "pw");
     EXPECT_EQ(checkCarrierFit(state, ui), CarrierFit::TooSmall);
+    EXPECT_TRUE(state.compressedSize.has_value()) << "a carrier too small still has its data measured";
+    // A data file that vanished leaves no figure behind, not even the one measured before.
     state.dataPath = dir.file("vanished.bin");
     EXPECT_EQ(checkCarrierFit(state, ui), CarrierFit::DataUnreadable);
-    EXPECT_EQ(state.compressedSize, 0);
+    EXPECT_FALSE(state.compressedSize.has_value());
 
     state = test::rawHideState(tight, data, "pw");
     EXPECT_TRUE(measureCompressedSize(state, ui));
-    EXPECT_GT(state.compressedSize, 0);
+    ASSERT_TRUE(state.compressedSize.has_value());
+    EXPECT_GT(*state.compressedSize, 0);
     state.dataPath = dir.file("vanished.bin");
     EXPECT_FALSE(measureCompressedSize(state, ui));
-    EXPECT_EQ(state.compressedSize, 0);
+    EXPECT_FALSE(state.compressedSize.has_value());
     EXPECT_TRUE(ui.messages.empty()) << "measuring shows nothing; the job reports a file it cannot read";
 }
 
