@@ -10,6 +10,8 @@
 #include "Format2Jobs.h"
 #include "Format2Key.h"
 #include "Format2Places.h"
+#include "Format2Units.h"
+#include "Format2Usable.h"
 #include "HideJobs.h"
 #include "Paths.h"
 #include "SampleRegion.h"
@@ -74,7 +76,7 @@ bool hideFormat2(const std::string& data, const std::string& carrier)
     JobState state = hideState(data, carrier, CarrierKind::Bitmap);
     bench::QuietServices ui;
     const auto layout = findSampleUnits(carrier, CarrierKind::Bitmap);
-    return layout && format2::hideInSamples(state, ui, *layout, carrier, data, kPassword) == 1;
+    return layout && format2::hideInSamples(state, ui, &*layout, carrier, data, kPassword) == 1;
 }
 
 // Format 1.1's job on the state's carrier and data, with the benchmark's password.
@@ -128,6 +130,18 @@ std::vector<std::uint8_t> readAll(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The file offsets of a carrier's usable units, in order: usable index r is at [r].
+std::vector<std::size_t> usableOffsets(const std::vector<std::uint8_t>& bytes, const SampleUnits& layout)
+{
+    std::vector<std::size_t> offsets;
+    for (std::uint64_t unit = 0; unit < layout.units(); ++unit) {
+        const auto offset = static_cast<std::size_t>(layout.offsetOf(unit));
+        if (format2::isUsable(bytes[offset]))
+            offsets.push_back(offset);
+    }
+    return offsets;
+}
+
 // The frame's bytes read back from the lowest bits at its places, with the keys the
 // reader derives.
 std::vector<std::uint8_t> frameBitsOf(const std::string& carrier, const std::string& data)
@@ -139,20 +153,21 @@ std::vector<std::uint8_t> frameBitsOf(const std::string& carrier, const std::str
     if (!layout || format2::readHead(state, kPassword, &*layout) != format2::HeadOutcome::Done)
         return {};
     const auto bytes = readAll(carrier);
+    const auto usable = usableOffsets(bytes, *layout);
     format2::Key placesKey, master, bodyKey;
     placesKey.bytes = state.framePlacesKey;
     master.bytes = state.frameKey;
     format2::deriveSubkey(master, format2::kBodyPlacesKeyId, bodyKey);
-    const auto lsb = [&](std::uint64_t unit) { return bytes[static_cast<std::size_t>(layout->offsetOf(unit))] & 1u; };
+    const auto lsb = [&](std::uint64_t place) { return bytes[usable[static_cast<std::size_t>(place)]] & 1u; };
     std::vector<std::uint8_t> frame;
-    format2::SpreadPlaces prefix(placesKey, 8 * format2::kPrefixBytes, layout->units());
+    format2::SpreadPlaces prefix(placesKey, 8 * format2::kPrefixBytes, usable.size());
     // The body's places depend on its length, which the first record states: the same
     // as the hide job computes from the data.
     const std::int64_t bits = format2::frameBits(data, static_cast<std::uint64_t>(state.originalSize));
     if (bits < 0)
         return {};
     const std::uint64_t body = static_cast<std::uint64_t>(bits) / 8 - format2::kPrefixBytes;
-    format2::BodyPlaces places(placesKey, bodyKey, layout->units(), 8 * body);
+    format2::BodyPlaces places(placesKey, bodyKey, usable.size(), 8 * body);
     for (int part = 0; part < 2; ++part) {
         const std::uint64_t count = part == 0 ? format2::kPrefixBytes : body;
         for (std::uint64_t k = 0; k < count; ++k) {
@@ -211,8 +226,8 @@ void replaceLowestBits(const std::string& path, const SampleUnits& layout, std::
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-// The table on the real photographs: format 2 at 5 % and 10 % of the usable sample bytes,
-// plain LSB replacement at the same rates, format 1.1's verdict.
+// The table on the real photographs: format 2 at 5 % and 10 % of the usable sample bytes
+// (those from 1 to 254), plain LSB replacement at the same rates, format 1.1's verdict.
 void detectabilityTable(const fs::path& scratch)
 {
     const fs::path photos = fs::path(VELMORAN_PHOTOS_DIR);
@@ -230,7 +245,8 @@ void detectabilityTable(const fs::path& scratch)
         fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
         const auto layout = findSampleUnits(carrier, CarrierKind::Bitmap);
         const DetectabilityReport clean = checkCarrierFile(carrier, 0, 0);
-        if (!layout || !clean.measured())
+        format2::UnitCount units;
+        if (!layout || !clean.measured() || !format2::countUnits(carrier, CarrierKind::Bitmap, &*layout, units))
             continue;
         bool oldFlagged = false;
         {
@@ -240,7 +256,7 @@ void detectabilityTable(const fs::path& scratch)
                 oldFlagged = checkCarrierFile(carrier, 0, 0).flagged();
         }
         for (const double rate : {0.05, 0.10}) {
-            const auto bits = static_cast<std::uint64_t>(rate * static_cast<double>(layout->units()));
+            const auto bits = static_cast<std::uint64_t>(rate * static_cast<double>(units.usable));
             // Noise does not compress: the frame is about the data plus its overhead.
             const std::uint64_t overhead = format2::kPrefixBytes + 64 + bits / 8 / 65536 * 17 + bits / 8 / 1000;
             const std::uint64_t size = bits / 8 > overhead ? bits / 8 - overhead : 1;
@@ -254,7 +270,7 @@ void detectabilityTable(const fs::path& scratch)
             const bool hidden = hideFormat2(data, carrier);
             const Moves strong = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
             const double realRate = static_cast<double>(format2::frameBits(data, size)) /
-                                    static_cast<double>(layout->units());
+                                    static_cast<double>(units.usable);
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             replaceLowestBits(carrier, *layout, bits);
             const Moves plain = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
@@ -340,9 +356,10 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
     struct Took {
         double wall = 1e30, cpu = 1e30;
     };
-    // The key derivation's time is measured apart and subtracted, so the least of three
-    // runs at the least, even in the quick mode: a single run's noise swamps the ratio.
-    const int timedRuns = std::max(runs, 3);
+    // The key derivation's time is measured apart and subtracted, so the least of five
+    // runs at the least, even in the quick mode: on a busy machine a single run's noise,
+    // or that of three, swamps the ratio.
+    const int timedRuns = std::max(runs, 5);
     const auto time = [&](auto work) {
         Took best;
         for (int k = 0; k < timedRuns; ++k) {

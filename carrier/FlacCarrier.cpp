@@ -332,14 +332,15 @@ const FlacGeometry& FlacSampleReader::geometry() const
     return decoding_->geometry();
 }
 
-std::size_t FlacSampleReader::read(std::int32_t* out, std::size_t max)
+template <typename Take>
+std::size_t FlacSampleReader::readWith(std::size_t max, Take take)
 {
     const std::uint32_t channels = geometry().channels;
     std::size_t done = 0;
     while (done < max && !decoding_->atEnd()) {
         const std::size_t blockSamples = std::size_t{decoding_->blockFrames()} * channels;
         while (done < max && next_ < blockSamples) {
-            out[done++] = decoding_->channel(static_cast<std::uint32_t>(next_ % channels))[next_ / channels];
+            take(done++, decoding_->channel(static_cast<std::uint32_t>(next_ % channels))[next_ / channels]);
             ++next_;
         }
         if (next_ == blockSamples) {
@@ -348,6 +349,17 @@ std::size_t FlacSampleReader::read(std::int32_t* out, std::size_t max)
         }
     }
     return error().empty() ? done : 0;
+}
+
+std::size_t FlacSampleReader::read(std::int32_t* out, std::size_t max)
+{
+    return readWith(max, [out](std::size_t k, std::int32_t sample) { out[k] = sample; });
+}
+
+std::size_t FlacSampleReader::readLowBytes(std::uint8_t* out, std::size_t max)
+{
+    const bool signed8 = geometry().bitsPerSample == 8;
+    return readWith(max, [out, signed8](std::size_t k, std::int32_t sample) { out[k] = lowByteOf(sample, signed8); });
 }
 
 FlacRewriter::FlacRewriter()
@@ -381,19 +393,44 @@ bool FlacRewriter::rewriteNext(LowBitSupply& supply)
     if (atEnd())
         return decoding_->fail("the stream ends early");
     const std::uint32_t channels = geometry().channels;
-    const std::uint32_t frames = decoding_->blockFrames();
-    bits_.resize(std::size_t{frames} * channels);
+    bits_.resize(std::size_t{decoding_->blockFrames()} * channels);
     const std::size_t given = supply.take(bits_.data(), bits_.size());
     for (std::size_t k = 0; k < given; ++k) {
         std::int32_t& sample = decoding_->channel(static_cast<std::uint32_t>(k % channels))[k / channels];
         // Bit 0 of a two's complement value: the value moves by one, never out of range.
         sample = static_cast<std::int32_t>((static_cast<std::uint32_t>(sample) & ~1u) | (bits_[k] & 1u));
     }
+    return encodeBlock();
+}
+
+bool FlacRewriter::rewriteNextLowBytes(LowByteEditor& editor)
+{
+    if (atEnd())
+        return decoding_->fail("the stream ends early");
+    const std::uint32_t channels = geometry().channels;
+    const bool signed8 = geometry().bitsPerSample == 8;
+    bits_.resize(std::size_t{decoding_->blockFrames()} * channels);
+    const auto sampleAt = [&](std::size_t k) -> std::int32_t& {
+        return decoding_->channel(static_cast<std::uint32_t>(k % channels))[k / channels];
+    };
+    for (std::size_t k = 0; k < bits_.size(); ++k)
+        bits_[k] = lowByteOf(sampleAt(k), signed8);
+    editor.edit(bits_.data(), bits_.size());
+    for (std::size_t k = 0; k < bits_.size(); ++k) {
+        std::int32_t& sample = sampleAt(k);
+        sample += static_cast<std::int32_t>(bits_[k]) - static_cast<std::int32_t>(lowByteOf(sample, signed8));
+    }
+    return encodeBlock();
+}
+
+bool FlacRewriter::encodeBlock()
+{
+    const std::uint32_t channels = geometry().channels;
     channels_.resize(channels);
     for (std::uint32_t c = 0; c < channels; ++c)
         channels_[c] = decoding_->channel(c).data();
     std::string why;
-    if (!encoding_->process(channels_.data(), frames, why))
+    if (!encoding_->process(channels_.data(), decoding_->blockFrames(), why))
         return decoding_->fail(why);
     return decoding_->advance();
 }

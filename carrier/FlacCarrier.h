@@ -47,10 +47,15 @@ public:
     ~FlacSampleReader() override;
     bool open(const std::string& path) override;
     std::size_t read(std::int32_t* out, std::size_t max) override;
+    std::size_t readLowBytes(std::uint8_t* out, std::size_t max) override;
     const std::string& error() const override;
     const FlacGeometry& geometry() const;
 
 private:
+    // Up to `max` further samples, each handed to `take(index, sample)`.
+    template <typename Take>
+    std::size_t readWith(std::size_t max, Take take);
+
     std::unique_ptr<detail::FlacDecoding> decoding_;
     std::size_t next_ = 0; // the next interleaved sample of the current block
 };
@@ -66,6 +71,7 @@ public:
     bool open(const std::string& path, std::FILE* out) override;
     // Rewrites the next block with bits from `supply`; false at the end or on a failure.
     bool rewriteNext(LowBitSupply& supply) override;
+    bool rewriteNextLowBytes(LowByteEditor& editor) override;
     bool atEnd() const override;
     // Interleaved samples in the next block (the last may be shorter).
     std::uint64_t samplesInNext() const override;
@@ -75,9 +81,12 @@ public:
     const FlacGeometry& geometry() const;
 
 private:
+    // Encodes the decoded block as it now is and decodes the next.
+    bool encodeBlock();
+
     std::unique_ptr<detail::FlacDecoding> decoding_;
     std::unique_ptr<detail::FlacEncoding> encoding_;
-    std::vector<std::uint8_t> bits_;
+    std::vector<std::uint8_t> bits_; // a block's lowest bits, or its samples' low bytes
     std::vector<const std::int32_t*> channels_;
 };
 

@@ -419,7 +419,8 @@ bool PngSampleReader::open(const std::string& path)
     return true;
 }
 
-std::size_t PngSampleReader::read(std::int32_t* out, std::size_t max)
+template <typename Take>
+std::size_t PngSampleReader::readWith(std::size_t max, Take take)
 {
     std::size_t done = 0;
     while (done < max && error_.empty()) {
@@ -432,13 +433,26 @@ std::size_t PngSampleReader::read(std::int32_t* out, std::size_t max)
         }
         const std::size_t n = std::min(max - done, rowSamples_ - rowSample_);
         forEachCarryingSample(geometry(), rowSample_, n, [&](std::size_t k, std::size_t at, std::size_t bytes) {
-            const std::int32_t value = bytes == 1 ? row_[at] : (row_[at] << 8) | row_[at + 1];
-            out[done + (k - rowSample_)] = value;
+            take(done + (k - rowSample_), row_ + at, bytes);
         });
         rowSample_ += n;
         done += n;
     }
     return error_.empty() ? done : 0;
+}
+
+std::size_t PngSampleReader::read(std::int32_t* out, std::size_t max)
+{
+    return readWith(max, [out](std::size_t k, const std::uint8_t* sample, std::size_t bytes) {
+        out[k] = bytes == 1 ? sample[0] : (sample[0] << 8) | sample[1];
+    });
+}
+
+std::size_t PngSampleReader::readLowBytes(std::uint8_t* out, std::size_t max)
+{
+    return readWith(max, [out](std::size_t k, const std::uint8_t* sample, std::size_t bytes) {
+        out[k] = sample[bytes - 1];
+    });
 }
 
 PngRewriter::PngRewriter() : chunks_(std::make_unique<detail::PngChunkLists>()) {}
@@ -473,25 +487,51 @@ std::uint64_t PngRewriter::samplesInNext() const
     return std::uint64_t{geometry().width} * static_cast<std::uint64_t>(geometry().carryingChannels);
 }
 
-bool PngRewriter::rewriteNext(LowBitSupply& supply)
+std::uint8_t* PngRewriter::nextRow()
 {
     std::uint8_t* row = decoder_.nextRow(error_);
-    if (row == nullptr) {
-        if (error_.empty())
-            error_ = "the picture ends early";
+    if (row == nullptr && error_.empty())
+        error_ = "the picture ends early";
+    return row;
+}
+
+bool PngRewriter::encodeRow(std::uint8_t* row)
+{
+    const int code = spng_encode_row(encoder_.get(), row, decoder_.rowBytes());
+    ++rowsDone_;
+    if (code != 0 && !(code == SPNG_EOI && atEnd()))
+        return encodeFailed(code);
+    return true;
+}
+
+bool PngRewriter::rewriteNext(LowBitSupply& supply)
+{
+    std::uint8_t* row = nextRow();
+    if (row == nullptr)
         return false;
-    }
     // The decoded row is changed where it lies and encoded from there.
     const std::size_t given = supply.take(bits_.data(), bits_.size());
     forEachCarryingSample(geometry(), 0, given, [&](std::size_t k, std::size_t at, std::size_t bytes) {
         std::uint8_t& low = row[at + bytes - 1];
         low = static_cast<std::uint8_t>((low & ~1u) | (bits_[k] & 1u));
     });
-    const int code = spng_encode_row(encoder_.get(), row, decoder_.rowBytes());
-    ++rowsDone_;
-    if (code != 0 && !(code == SPNG_EOI && atEnd()))
-        return encodeFailed(code);
-    return true;
+    return encodeRow(row);
+}
+
+bool PngRewriter::rewriteNextLowBytes(LowByteEditor& editor)
+{
+    std::uint8_t* row = nextRow();
+    if (row == nullptr)
+        return false;
+    const std::size_t count = bits_.size();
+    forEachCarryingSample(geometry(), 0, count, [&](std::size_t k, std::size_t at, std::size_t bytes) {
+        bits_[k] = row[at + bytes - 1];
+    });
+    editor.edit(bits_.data(), count);
+    forEachCarryingSample(geometry(), 0, count, [&](std::size_t k, std::size_t at, std::size_t bytes) {
+        row[at + bytes - 1] = bits_[k];
+    });
+    return encodeRow(row);
 }
 
 bool PngRewriter::finish()

@@ -93,10 +93,16 @@ public:
     // False, with error() set, when the file is no PNG or its samples cannot carry.
     bool open(const std::string& path) override;
     std::size_t read(std::int32_t* out, std::size_t max) override;
+    // The last byte of each sample: 16-bit samples are big-endian.
+    std::size_t readLowBytes(std::uint8_t* out, std::size_t max) override;
     const std::string& error() const override { return error_; }
     const PngGeometry& geometry() const { return decoder_.geometry(); }
 
 private:
+    // Up to `max` further samples, each handed to `take(index, row byte, sample bytes)`.
+    template <typename Take>
+    std::size_t readWith(std::size_t max, Take take);
+
     detail::PngRowDecoder decoder_;
     const std::uint8_t* row_ = nullptr;
     std::size_t rowSample_ = 0;
@@ -118,17 +124,21 @@ public:
     bool atEnd() const override { return rowsDone_ == decoder_.geometry().height; }
     // Rewrites the next row with bits from `supply`.
     bool rewriteNext(LowBitSupply& supply) override;
+    bool rewriteNextLowBytes(LowByteEditor& editor) override;
     // Copies the remaining rows unchanged, then the chunks after the image and the end.
     bool finish() override;
     const std::string& error() const override { return error_; }
     const PngGeometry& geometry() const { return decoder_.geometry(); }
 
 private:
+    // The next decoded row; null at the end or on a failure.
+    std::uint8_t* nextRow();
+    bool encodeRow(std::uint8_t* row);
     bool encodeFailed(int code);
 
     detail::PngRowDecoder decoder_;
     detail::Spng encoder_;
-    std::vector<std::uint8_t> bits_;
+    std::vector<std::uint8_t> bits_; // a row's lowest bits, or its samples' low bytes
     std::uint32_t rowsDone_ = 0;
     std::unique_ptr<detail::PngChunkLists> chunks_;
     std::string path_;

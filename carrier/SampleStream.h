@@ -20,6 +20,9 @@ public:
     virtual bool open(const std::string& path) = 0;
     // Up to `max` further samples into `out`; 0 at the end and after a failure.
     virtual std::size_t read(std::int32_t* out, std::size_t max) = 0;
+    // Up to `max` further samples' low bytes into `out` (see lowByteOf); 0 at the end and
+    // after a failure.
+    virtual std::size_t readLowBytes(std::uint8_t* out, std::size_t max) = 0;
     // Why the last read failed: empty while the file read as it should.
     virtual const std::string& error() const = 0;
 };
@@ -31,6 +34,24 @@ public:
     virtual ~LowBitSupply() = default;
     virtual std::size_t take(std::uint8_t* bits, std::size_t count) = 0;
 };
+
+// Is handed the low bytes of the carrying samples of one piece of a carrier (a picture's
+// row, a sound's block), in carrying order, to change them where they lie; the samples
+// are encoded with the bytes it leaves.
+class LowByteEditor {
+public:
+    virtual ~LowByteEditor() = default;
+    virtual void edit(std::uint8_t* lowBytes, std::size_t count) = 0;
+};
+
+// The low byte of a sample as a number from 0 to 255: its lowest 8 bits, or for an 8-bit
+// signed sample (FLAC) its value plus 128. Either way 0 and 255 are where a step of one
+// outwards would carry into the sample's other bits or leave its range, and a new low
+// byte changes the sample by the difference.
+inline std::uint8_t lowByteOf(std::int32_t sample, bool signed8)
+{
+    return static_cast<std::uint8_t>(signed8 ? sample + 128 : sample);
+}
 
 // A supply with no bits: the rest of a carrier is copied with its samples as they were.
 class NoLowBits : public LowBitSupply {
@@ -52,6 +73,9 @@ public:
     virtual std::uint64_t samplesInNext() const = 0;
     // Rewrites the next unit with bits from `supply`.
     virtual bool rewriteNext(LowBitSupply& supply) = 0;
+    // Rewrites the next unit with the low bytes of its carrying samples as `editor` leaves
+    // them.
+    virtual bool rewriteNextLowBytes(LowByteEditor& editor) = 0;
     // Copies the remaining units unchanged and completes the new file.
     virtual bool finish() = 0;
     // Why the carrier or the new file failed; empty while all went well.

@@ -54,6 +54,17 @@ bool overwriteInPlace(ReplacementFile& temp, const std::string& targetPath, Serv
 
 } // namespace
 
+Stream streamOver(File& file)
+{
+    const int fd = ::dup(file.fd());
+    if (fd < 0)
+        return nullptr;
+    Stream stream(::fdopen(fd, "w+b"));
+    if (!stream)
+        ::close(fd);
+    return stream;
+}
+
 bool replaceCarrier(ReplacementFile& temp, const struct stat& carrier, const std::string& targetPath, Services& ui)
 {
     if (hasSeveralNames(carrier))

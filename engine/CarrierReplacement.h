@@ -3,6 +3,8 @@
 #include "ReplacementFile.h"
 #include "Services.h"
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -49,6 +51,16 @@ inline bool hasSeveralNames(const struct stat& carrier)
 {
     return S_ISREG(carrier.st_mode) && carrier.st_nlink > 1;
 }
+
+struct StreamClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using Stream = std::unique_ptr<std::FILE, StreamClose>;
+
+// A stdio stream over a second descriptor of a new carrier's file, open for reading and
+// writing: the encoders of PNG and FLAC write through buffered streams, and the temporary
+// file keeps its own descriptor to finish. Null (errno set) on a failure.
+Stream streamOver(File& file);
 
 // Puts the new carrier written to `temp` in the place of the carrier at `targetPath`, whose
 // status is `carrier`: the new file gets its permissions (and owner, where we may set it),

@@ -147,24 +147,6 @@ private:
     std::size_t head_ = 0;
 };
 
-struct StreamClose {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using Stream = std::unique_ptr<std::FILE, StreamClose>;
-
-// A stdio stream over a second descriptor of the temporary file: the encoders write
-// through buffered streams, and the temporary file keeps its own descriptor to finish.
-Stream streamOver(File& file)
-{
-    const int fd = ::dup(file.fd());
-    if (fd < 0)
-        return nullptr;
-    Stream stream(::fdopen(fd, "w+b"));
-    if (!stream)
-        ::close(fd);
-    return stream;
-}
-
 } // namespace
 
 JobResult hideInEncodedCarrier(const HideRequest& request, CipherState& cipher, Services& ui)

@@ -2,16 +2,12 @@
 
 #include "File.h"
 #include "JobState.h"
-#include "ReplacementFile.h"
 #include "SampleUnits.h"
 #include "Services.h"
 
 #include <string>
-#include <sys/stat.h>
 
 namespace velmoran::format2 {
-
-class CompressedSpool;
 
 // The hide jobs of format 2, alike to format 1.1's: each takes its own copies of the
 // paths and the password (wiped when it returns), reports its failures through the
@@ -24,31 +20,24 @@ class CompressedSpool;
 int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
                   std::string password);
 
-// Hides the data file at keyed places spread over the carrier's sample bytes.
-int hideInSamples(JobState& state, Services& ui, const SampleUnits& layout, std::string targetPath,
+// Hides the data file at keyed places spread over the carrier's usable units: the bytes
+// `layout` names in a picture, wave or voice file, or for PNG and FLAC (state.carrierKind,
+// `layout` null) the low bytes of the decoded samples, encoded again into the new file.
+int hideInSamples(JobState& state, Services& ui, const SampleUnits* layout, std::string targetPath,
                   std::string dataPath, std::string password);
 
 // Hides the data file in the lines of a text carrier, one frame byte per line.
 int hideInText(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password);
 
-// Compresses the data file once into `spool`, beside the carrier; reports a failure.
-bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std::string& dataPath,
-               const std::string& carrierPath, Services& ui);
-
-// Opens the carrier at `targetPath` for reading, with its status; reports a failure,
-// naming `openFailedMessage`.
-bool openCarrier(const std::string& targetPath, MessageId openFailedMessage, Services& ui, File& carrier,
-                 struct stat& status);
-
-// The units a frame of this data needs, to check a carrier's room before anything is
-// written; -1 when the data file cannot be read.
+// The usable units a frame of this data needs, to check a carrier's room before anything
+// is written; -1 when the data file cannot be read.
 std::int64_t frameBits(const std::string& dataPath, std::uint64_t dataSize);
 
 enum class HeadOutcome { Done, Refused, OpenFailed, NoMemory };
 
 // Derives the key from the password and opens the first record of the frame in
-// state.carrierPath (a ".vef" of version 2, a sample carrier with `layout`, or a text
-// carrier). On Done the state holds the derived key, the safe recorded name in
+// state.carrierPath (a ".vef" of version 2, a sample carrier with `layout`, a PNG or FLAC
+// carrier without, or a text carrier). On Done the state holds the derived key, the safe recorded name in
 // dataPath and the size in originalSize, and frameFormat is 2. Refused covers a wrong
 // password, damaged data and a carrier that holds no frame alike.
 HeadOutcome readHead(JobState& state, const std::string& password, const SampleUnits* layout);

@@ -1,6 +1,7 @@
 #include "CarrierReplacement.h"
 #include "Embedding.h"
 #include "Format2Frame.h"
+#include "Format2JobSupport.h"
 #include "Format2Jobs.h"
 #include "Format2Spool.h"
 #include "Format2Stream.h"

@@ -1,8 +1,10 @@
 #include "Format2Jobs.h"
 
+#include "Format2JobSupport.h"
 #include "Format2Places.h"
 #include "Format2Stream.h"
 #include "Format2Units.h"
+#include "Format2Usable.h"
 #include "FrameReader.h"
 #include "HeaderReader.h"
 #include "Messages.h"
@@ -22,9 +24,47 @@
 namespace velmoran::format2 {
 namespace {
 
+constexpr std::uint64_t kPrefixBits = 8 * kPrefixBytes;
+
+// The prefix's bits read from their places, for a UsableCursor: its few places make one
+// batch.
+class PrefixBits {
+public:
+    PrefixBits(const Key& placesKey, std::uint64_t usable, std::uint8_t* prefix)
+        : prefix_(prefix), places_(kPrefixBits)
+    {
+        std::memset(prefix, 0, kPrefixBytes);
+        SpreadPlaces draw(placesKey, kPrefixBits, usable);
+        for (std::uint64_t k = 0; k < kPrefixBits; ++k)
+            places_.wanted()[k] = draw.next();
+        places_.start(kPrefixBits);
+    }
+    PlaceBatch<const std::uint8_t>& batch() { return places_.batch(); }
+    void refill()
+    {
+        handleFound();
+        places_.start(0);
+    }
+    void handleFound()
+    {
+        places_.takeFound([&](std::size_t bit, const std::uint8_t& unit) {
+            prefix_[bit / 8] = static_cast<std::uint8_t>(prefix_[bit / 8] | ((unit & 1u) << (bit % 8)));
+            ++found_;
+        });
+    }
+    bool complete() const { return found_ == kPrefixBits; }
+
+private:
+    std::uint8_t* prefix_;
+    PlaceBuffer<const std::uint8_t> places_;
+    std::uint64_t found_ = 0;
+};
+
 // Reads the salt, the stream header and the sealed first record, wherever the container
 // keeps them. For a ".vef" the version tag must be 2.0; `source` is then positioned at
-// the body. False when the container is too short or not of format 2.
+// the body. A sample carrier takes two passes: one to count its usable units, over which
+// the places spread, and one to read the prefix's bits from its places. False when the
+// container is too short or not of format 2.
 class PrefixReader {
 public:
     PrefixReader(JobState& state, const SampleUnits* layout) : state_(state), layout_(layout) {}
@@ -45,22 +85,34 @@ public:
             text_ = std::make_unique<TextSource>(*lines_);
             return text_->take(prefix, kPrefixBytes);
         }
-        if (layout_ == nullptr || layout_->units() < 8 * kPrefixBytes + 8 * kRecordOverhead)
+        UnitCount count;
+        if (!countUnits(state_.carrierPath, state_.carrierKind, layout_, count) ||
+            count.usable < kPrefixBits + 8 * kRecordOverhead)
             return false;
-        SpreadPlaces places(placesKey, 8 * kPrefixBytes, layout_->units());
-        UnitReader reader(file_, *layout_);
-        std::memset(prefix, 0, kPrefixBytes);
-        for (std::uint64_t bit = 0; bit < 8 * kPrefixBytes; ++bit) {
-            std::uint8_t unit = 0;
-            if (!reader.read(places.next(), unit))
-                return false;
-            prefix[bit / 8] = static_cast<std::uint8_t>(prefix[bit / 8] | ((unit & 1u) << (bit % 8)));
-        }
-        return true;
+        usable_ = count.usable;
+        const auto units = openUnits();
+        if (!units)
+            return false;
+        PrefixBits bits(placesKey, usable_, prefix);
+        UsableCursor cursor;
+        const std::uint8_t* batch = nullptr;
+        std::size_t length = 0;
+        while (!bits.complete() && units->next(batch, length))
+            cursor.pass(batch, length, bits);
+        return bits.complete();
+    }
+
+    // A new pass over the sample carrier's units.
+    std::unique_ptr<UnitSource> openUnits() const
+    {
+        std::string ignored;
+        return format2::openUnits(state_.carrierPath, state_.carrierKind, layout_, ignored);
     }
 
     File& file() { return file_; }
     TextSource* text() { return text_.get(); }
+    // The sample carrier's usable units, once read() counted them.
+    std::uint64_t usable() const { return usable_; }
 
 private:
     JobState& state_;
@@ -68,11 +120,12 @@ private:
     File file_;
     std::unique_ptr<LineReader> lines_;
     std::unique_ptr<TextSource> text_;
+    std::uint64_t usable_ = 0;
 };
 
 // Opens the stream header and the first record with the master key; checks that the
 // frame's stated length fits its container.
-bool openHead(const JobState& state, const SampleUnits* layout, const Key& master, const std::uint8_t* prefix,
+bool openHead(const JobState& state, std::uint64_t usable, const Key& master, const std::uint8_t* prefix,
               Opener& opener, Head& head)
 {
     Key streamKey;
@@ -88,7 +141,7 @@ bool openHead(const JobState& state, const SampleUnits* layout, const Key& maste
         return false;
     if (state.carrierKind == CarrierKind::Text)
         return true;
-    return layout != nullptr && head.bodyLength <= layout->units() / 8 - kPrefixBytes;
+    return head.bodyLength <= usable / 8 - kPrefixBytes;
 }
 
 class VefBody : public SealedSource {
@@ -135,28 +188,92 @@ private:
     std::uint64_t left_;
 };
 
+// The body's bits read from their places, for a UsableCursor, into bytes that wait in a
+// buffer until they are taken. A pass over a batch of units reads all the places in it.
+class BodyBits {
+public:
+    // Bytes that may wait: what a take may leave, and what one batch of units holds.
+    static constexpr std::size_t kWaitingBytes = kRecordSealedBytes + kUnitWindowBytes / 8 + 1;
+
+    BodyBits(const Key& prefixKey, const Key& bodyKey, std::uint64_t usable, std::uint64_t length)
+        : draw_(prefixKey, bodyKey, usable, 8 * length), toDraw_(8 * length), places_(kPlaceBatch),
+          waiting_(kWaitingBytes)
+    {
+        draw();
+    }
+    ~BodyBits() { secureZero(&byte_, sizeof byte_); }
+    BodyBits(const BodyBits&) = delete;
+    BodyBits& operator=(const BodyBits&) = delete;
+
+    PlaceBatch<const std::uint8_t>& batch() { return places_.batch(); }
+    void refill()
+    {
+        handleFound();
+        draw();
+    }
+    void handleFound()
+    {
+        places_.takeFound([&](std::size_t, const std::uint8_t& unit) {
+            byte_ = static_cast<std::uint8_t>(byte_ | ((unit & 1u) << bit_));
+            if (++bit_ == 8) {
+                waiting_[ready_++] = byte_;
+                byte_ = 0;
+                bit_ = 0;
+            }
+        });
+    }
+
+    std::size_t ready() const { return ready_; }
+    // The first `count` ready bytes.
+    void take(std::uint8_t* out, std::size_t count)
+    {
+        std::memcpy(out, waiting_.data(), count);
+        std::memmove(waiting_.data(), waiting_.data() + count, ready_ - count);
+        ready_ -= count;
+    }
+
+private:
+    static constexpr std::size_t kPlaceBatch = 4096;
+
+    void draw()
+    {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(toDraw_, kPlaceBatch));
+        for (std::size_t k = 0; k < count; ++k)
+            places_.wanted()[k] = draw_.next();
+        toDraw_ -= count;
+        places_.start(count);
+    }
+
+    BodyPlaces draw_;
+    std::uint64_t toDraw_;
+    PlaceBuffer<const std::uint8_t> places_;
+    SecureBuffer waiting_;
+    std::size_t ready_ = 0;
+    std::uint8_t byte_ = 0;
+    unsigned bit_ = 0;
+};
+
 class SampleBody : public SealedSource {
 public:
-    SampleBody(File& file, const SampleUnits& layout, const Key& prefixKey, const Key& bodyKey, std::uint64_t length)
-        : reader_(file, layout), places_(prefixKey, bodyKey, layout.units(), 8 * length), left_(length)
+    SampleBody(std::unique_ptr<UnitSource> units, const Key& prefixKey, const Key& bodyKey, std::uint64_t usable,
+               std::uint64_t length)
+        : units_(std::move(units)), bits_(prefixKey, bodyKey, usable, length), left_(length)
     {
     }
     bool take(std::uint8_t* out, std::size_t count) override
     {
         if (count > left_)
             return false;
-        for (std::size_t k = 0; k < count; ++k) {
-            unsigned byte = 0;
-            for (unsigned bit = 0; bit < 8; ++bit) {
-                std::uint8_t unit = 0;
-                if (!reader_.read(places_.next(), unit)) {
-                    failed_ = true;
-                    return false;
-                }
-                byte |= (unit & 1u) << bit;
+        while (bits_.ready() < count) {
+            const std::uint8_t* batch = nullptr;
+            std::size_t length = 0;
+            if (!units_->next(batch, length)) {
+                failed_ = units_->failed();
+                return false;
             }
-            out[k] = static_cast<std::uint8_t>(byte);
+            cursor_.pass(batch, length, bits_);
         }
+        bits_.take(out, count);
         left_ -= count;
         return true;
     }
@@ -164,8 +281,9 @@ public:
     bool failed() const override { return failed_; }
 
 private:
-    UnitReader reader_;
-    BodyPlaces places_;
+    std::unique_ptr<UnitSource> units_;
+    UsableCursor cursor_;
+    BodyBits bits_;
     std::uint64_t left_;
     bool failed_ = false;
 };
@@ -189,7 +307,7 @@ HeadOutcome readHead(JobState& state, const std::string& password, const SampleU
         return HeadOutcome::NoMemory;
     Opener opener;
     Head head;
-    if (!openHead(state, layout, master, prefix, opener, head))
+    if (!openHead(state, reader.usable(), master, prefix, opener, head))
         return HeadOutcome::Refused;
     state.frameFormat = 2;
     state.frameKey = master.bytes;
@@ -215,7 +333,7 @@ bool restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File&
     Opener opener;
     Head head;
     // The first record was opened before; the carrier changed since if it no longer opens.
-    if (!reader.read(placesKey, prefix) || !openHead(state, layout, master, prefix, opener, head) ||
+    if (!reader.read(placesKey, prefix) || !openHead(state, reader.usable(), master, prefix, opener, head) ||
         head.dataSize != static_cast<std::uint64_t>(state.originalSize)) {
         showMessage(ui, msg::kWrongPassword);
         return false;
@@ -227,9 +345,14 @@ bool restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File&
     } else if (state.carrierKind == CarrierKind::Text) {
         body = std::make_unique<TextBody>(*reader.text(), head.bodyLength);
     } else {
+        auto units = reader.openUnits();
+        if (!units) {
+            reportReadFailed(ui, state.carrierPath, lastErrorText());
+            return false;
+        }
         Key bodyKey;
         deriveSubkey(master, kBodyPlacesKeyId, bodyKey);
-        body = std::make_unique<SampleBody>(reader.file(), *layout, placesKey, bodyKey, head.bodyLength);
+        body = std::make_unique<SampleBody>(std::move(units), placesKey, bodyKey, reader.usable(), head.bodyLength);
     }
     const auto progress = [&](std::uint64_t done) {
         ui.pumpMessages();

@@ -3,6 +3,7 @@
 #include "FirstBlockProbe.h"
 #include "Format2Constants.h"
 #include "Format2Jobs.h"
+#include "Format2Units.h"
 #include "MessageIds.h"
 #include "Messages.h"
 #include "SampleRegion.h"
@@ -19,12 +20,16 @@ MessageId checkStrongCarrier(const JobState& state, bool* largeShare)
     const auto layout = findSampleUnits(state.carrierPath, state.carrierKind);
     if (!layout)
         return msg::kStrongFormatCarrierUnsupported;
+    // Only units at 1 to 254 carry, so the room is known after a pass over the carrier.
+    // A carrier or a data file that cannot be read to its end is reported by the job.
+    format2::UnitCount units;
+    if (!format2::countUnits(state.carrierPath, state.carrierKind, &*layout, units))
+        return msg::kNone;
     const std::int64_t bits = format2::frameBits(state.dataPath, static_cast<std::uint64_t>(state.originalSize));
-    // A data file that cannot be measured is reported by the job.
-    if (bits >= 0 && static_cast<std::uint64_t>(bits) > layout->units())
+    if (bits >= 0 && static_cast<std::uint64_t>(bits) > units.usable)
         return msg::kCarrierTooSmall;
     if (largeShare != nullptr)
-        *largeShare = bits >= 0 && static_cast<std::uint64_t>(bits) > layout->units() / kStrongShareDivisor;
+        *largeShare = bits >= 0 && static_cast<std::uint64_t>(bits) > units.usable / kStrongShareDivisor;
     return msg::kNone;
 }
 
@@ -48,7 +53,7 @@ JobResult runStrongHideJob(JobState& state, Services& ui)
         showMessage(ui, msg::kStrongFormatCarrierUnsupported);
         return JobResult::Failed;
     }
-    return resultOf(format2::hideInSamples(state, ui, *layout, state.carrierPath, state.dataPath, state.password));
+    return resultOf(format2::hideInSamples(state, ui, &*layout, state.carrierPath, state.dataPath, state.password));
 }
 
 HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& password)

@@ -14,14 +14,15 @@ namespace velmoran {
 // Format 2 between the pages and the engine: which carriers can take it, the job for
 // the carrier's kind, and the unhide side's search for either format.
 
-// Above this share of a carrier's sample bytes a frame is hidden with a warning: the
-// guide advises a tenth at most, as detectors gain with every changed sample.
+// Above this share of a carrier's usable sample bytes a frame is hidden with a warning:
+// the guide advises a tenth at most, as detectors gain with every changed sample.
 inline constexpr std::uint64_t kStrongShareDivisor = 10;
 
 // The refusal of the carrier in `state` for a format-2 frame of the data file: msg::kNone
 // when it fits, kStrongFormatCarrierUnsupported for a kind without usable samples, or
 // kCarrierTooSmall. A ".vef" (encrypt only) always fits. `largeShare`, when given, tells
-// whether a frame that fits takes more than a tenth of the sample bytes.
+// whether a frame that fits takes more than a tenth of the usable sample bytes (those
+// from 1 to 254, counted in a pass over the carrier).
 MessageId checkStrongCarrier(const JobState& state, bool* largeShare = nullptr);
 
 // The format-2 hide job for the state's choices.

@@ -120,10 +120,19 @@ TEST(Cli, TooSmallCarrierStaysByteIdentical)
         std::vector<std::string> options;
         MessageId message;
     };
+    // Room enough in its colour bytes, but nine in ten are pure black or white, which
+    // carry nothing in format 2.
+    auto dark = bmpFile(200, 200, 24);
+    for (std::size_t k = 54; k < dark.size(); ++k)
+        if (k % 10 != 0)
+            dark[k] = k / 10 % 2 == 0 ? 0 : 255;
     const Case cases[] = {
         {"small.bmp", bmpFile(20, 20, 24), {}, msg::kCarrierTooSmall},
         {"small.txt", textFile(40), {}, msg::kCarrierTooSmall},
         {"small.dat", rawFile(5000), {"--bits", "32", "--header", "0"}, msg::kUnsupportedCarrierTooSmall},
+        {"strong.bmp", bmpFile(60, 60, 24), {"--format", "2"}, msg::kCarrierTooSmall},
+        {"dark.bmp", dark, {"--format", "2"}, msg::kCarrierTooSmall},
+        {"roomy.bmp", bmpFile(200, 200, 24), {"--format", "2"}, msg::kNone},
     };
     for (const Case& c : cases) {
         writeFile(f.file(c.carrier), c.bytes);
@@ -131,6 +140,11 @@ TEST(Cli, TooSmallCarrierStaysByteIdentical)
                                          "--backup", "--password-file", "password"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const CliResult result = f.run(args);
+        // The last case shows that the dark picture's units would be enough.
+        if (c.message == msg::kNone) {
+            EXPECT_EQ(result.exitStatus, 0) << result.err;
+            continue;
+        }
         EXPECT_EQ(result.exitStatus, 1) << result.err;
         EXPECT_TRUE(saidMessage(result, c.message)) << result.err;
         EXPECT_EQ(readFile(f.file(c.carrier)), c.bytes);

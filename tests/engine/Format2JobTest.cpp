@@ -1,8 +1,9 @@
 // Proves that the format-2 jobs give back the data byte for byte from a ".vef", from
 // 24- and 32-bit pictures, 8- and 16-bit sounds and texts; that a carrier changes only in
-// sample bytes that carry frame bits, each by exactly 1 and never past 0 or 255; that a
-// wrong password, a carrier without a frame and any flipped frame bit are refused alike,
-// with no restored file left behind.
+// sample bytes that carry frame bits, each by exactly 1, only where it was 1 to 254 and
+// never to 0 or 255; that a carrier with too few such bytes is refused before anything
+// is written; that a wrong password, a carrier without a frame and any flipped frame bit
+// are refused alike, with no restored file left behind.
 
 #include "Format2Constants.h"
 #include "Format2Jobs.h"
@@ -158,7 +159,7 @@ struct Job {
             return encryptToFile(state, ui, carrierPath, dataPath, password);
         if (carrier.kind == CarrierKind::Text)
             return hideInText(state, ui, carrierPath, dataPath, password);
-        return hideInSamples(state, ui, carrier.layout, carrierPath, dataPath, password);
+        return hideInSamples(state, ui, &carrier.layout, carrierPath, dataPath, password);
     }
 
     JobState unhideState() const
@@ -182,6 +183,42 @@ struct Job {
         return head;
     }
 };
+
+// The file offsets of the usable units (1 to 254), in order: usable index r is at [r].
+std::vector<std::size_t> usableOffsets(const std::vector<std::uint8_t>& bytes, const SampleUnits& layout)
+{
+    std::vector<std::size_t> offsets;
+    for (std::uint64_t u = 0; u < layout.units(); ++u) {
+        const auto offset = static_cast<std::size_t>(layout.offsetOf(u));
+        if (bytes[offset] != 0 && bytes[offset] != 255)
+            offsets.push_back(offset);
+    }
+    return offsets;
+}
+
+// Every changed byte is a unit that was usable, moved by one and still usable: units at 0
+// and 255, and every byte that is not a unit, stay as they were. Returns how many changed.
+std::size_t expectOnlyUsableUnitsMovedByOne(const std::vector<std::uint8_t>& before,
+                                            const std::vector<std::uint8_t>& after, const SampleUnits& layout)
+{
+    EXPECT_EQ(after.size(), before.size());
+    std::vector<bool> isUnit(before.size(), false);
+    for (std::uint64_t u = 0; u < layout.units(); ++u)
+        isUnit[static_cast<std::size_t>(layout.offsetOf(u))] = true;
+    std::size_t changed = 0;
+    for (std::size_t k = 0; k < before.size() && k < after.size(); ++k) {
+        if (after[k] == before[k])
+            continue;
+        ++changed;
+        EXPECT_TRUE(isUnit[k]) << "byte " << k << " carries no frame bit";
+        EXPECT_TRUE(before[k] != 0 && before[k] != 255) << "byte " << k << " was " << int(before[k]);
+        EXPECT_TRUE(after[k] != 0 && after[k] != 255) << "byte " << k << " became " << int(after[k]);
+        EXPECT_EQ(std::abs(after[k] - before[k]), 1) << "byte " << k;
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    return changed;
+}
 
 bool folderHoldsOnly(const std::string& folder, std::size_t count)
 {
@@ -217,18 +254,7 @@ TEST_P(Format2Container, RoundTripChangesOnlyFrameUnitsByOne)
 
     const auto after = test::readFile(job.carrierPath);
     if (job.layout() != nullptr) {
-        ASSERT_EQ(after.size(), job.carrier.bytes.size());
-        std::vector<bool> isUnit(after.size(), false);
-        for (std::uint64_t u = 0; u < job.carrier.layout.units(); ++u)
-            isUnit[static_cast<std::size_t>(job.carrier.layout.offsetOf(u))] = true;
-        std::size_t changed = 0;
-        for (std::size_t k = 0; k < after.size(); ++k) {
-            if (after[k] == job.carrier.bytes[k])
-                continue;
-            ++changed;
-            ASSERT_TRUE(isUnit[k]) << "byte " << k << " carries no frame bit";
-            ASSERT_EQ(std::abs(after[k] - job.carrier.bytes[k]), 1) << "byte " << k;
-        }
+        const std::size_t changed = expectOnlyUsableUnitsMovedByOne(job.carrier.bytes, after, job.carrier.layout);
         // About half the frame's bits already match: those units stay as they were.
         const std::size_t frameBits = 8 * (kPrefixBytes + 3000);
         EXPECT_GT(changed, frameBits / 4);
@@ -316,20 +342,20 @@ TEST(Format2Flips, AnyFlippedFrameBitOfAPictureIsRefused)
     JobState state = job.unhideState();
     ASSERT_EQ(readHead(state, kPassword, job.layout()), HeadOutcome::Done);
 
-    // The frame's places, from the keys the reader derived.
+    // The frame's places, from the keys the reader derived, over the usable units.
     Key placesKey, master, bodyKey;
     placesKey.bytes = state.framePlacesKey;
     master.bytes = state.frameKey;
     deriveSubkey(master, kBodyPlacesKeyId, bodyKey);
-    const std::uint64_t units = job.carrier.layout.units();
+    const auto usable = usableOffsets(good, job.carrier.layout);
     std::vector<std::uint64_t> prefix;
-    SpreadPlaces prefixPlaces(placesKey, 8 * kPrefixBytes, units);
+    SpreadPlaces prefixPlaces(placesKey, 8 * kPrefixBytes, usable.size());
     while (!prefixPlaces.done())
         prefix.push_back(prefixPlaces.next());
     // The body's places depend on its real length: open the first record written to learn it.
     std::uint8_t prefixBytes[kPrefixBytes]{};
     for (std::size_t bit = 0; bit < prefix.size(); ++bit) {
-        const auto byte = good[static_cast<std::size_t>(job.carrier.layout.offsetOf(prefix[bit]))];
+        const auto byte = good[usable[prefix[bit]]];
         prefixBytes[bit / 8] = static_cast<std::uint8_t>(prefixBytes[bit / 8] | ((byte & 1u) << (bit % 8)));
     }
     Key streamKey;
@@ -339,7 +365,7 @@ TEST(Format2Flips, AnyFlippedFrameBitOfAPictureIsRefused)
     ASSERT_TRUE(opener.start(streamKey, prefixBytes + kSaltBytes));
     ASSERT_TRUE(opener.openHead(prefixBytes + kSaltBytes + kStreamHeaderBytes, head));
     ASSERT_GE(head.bodyLength, kRecordOverhead);
-    BodyPlaces bodyPlaces(placesKey, bodyKey, units, 8 * head.bodyLength);
+    BodyPlaces bodyPlaces(placesKey, bodyKey, usable.size(), 8 * head.bodyLength);
     const std::uint64_t firstBody = bodyPlaces.next();
 
     const std::pair<std::uint64_t, const char*> flips[] = {
@@ -349,9 +375,11 @@ TEST(Format2Flips, AnyFlippedFrameBitOfAPictureIsRefused)
         {prefix.back(), "last first-record bit"},
         {firstBody, "first body bit"},
     };
-    for (const auto& [unit, what] : flips) {
+    for (const auto& [place, what] : flips) {
         auto changed = good;
-        changed[static_cast<std::size_t>(job.carrier.layout.offsetOf(unit))] ^= 1;
+        // A flip that made a 0 or a 255 would move the usable units; the places' own
+        // units are never such.
+        changed[usable[place]] ^= 1;
         expectRefused(job, changed, what);
     }
     // A unit outside the frame carries nothing: changing it changes nothing restored.
@@ -364,24 +392,25 @@ TEST(Format2Flips, AnyFlippedFrameBitOfAPictureIsRefused)
     EXPECT_TRUE(restored);
 }
 
-TEST(Format2Samples, SamplesAtTheRangeEndsMoveInward)
+TEST(Format2Samples, RangeEndsNeverChangeAndTheUnitsNextToThemMoveInward)
 {
-    // Every colour byte is 0 or 255: a change can only go up from 0 and down from 255.
-    Job job(bitmap(200, 100, 24, [](std::size_t k) { return static_cast<std::uint8_t>((k / 7) % 2 ? 255 : 0); }),
-            test::mixedData(2000, 6), "flat.bmp");
+    // Colour bytes at 0, 1, 254 and 255 in four of five places: the ends never change, a 1
+    // can only go up and a 254 only down, so no change makes a new 0 or 255.
+    const auto noise = test::noiseBytes(200 * 100 * 3, 21);
+    Job job(bitmap(200, 100, 24,
+                   [&](std::size_t k) {
+                       static constexpr std::uint8_t kEdges[] = {0, 1, 254, 255};
+                       return noise[k] % 5 == 0 ? noise[k] : kEdges[noise[k] % 4];
+                   }),
+            test::mixedData(600, 6), "edges.bmp");
     RecordingServices ui;
-    ASSERT_EQ(job.hide(ui), 1);
+    ASSERT_EQ(job.hide(ui), 1) << testing::PrintToString(ui.ids());
     const auto after = test::readFile(job.carrierPath);
+    expectOnlyUsableUnitsMovedByOne(job.carrier.bytes, after, job.carrier.layout);
     std::size_t up = 0, down = 0;
     for (std::size_t k = 0; k < after.size(); ++k) {
-        if (after[k] == job.carrier.bytes[k])
-            continue;
-        if (job.carrier.bytes[k] == 0 && after[k] == 1)
-            ++up;
-        else if (job.carrier.bytes[k] == 255 && after[k] == 254)
-            ++down;
-        else
-            ADD_FAILURE() << "byte " << k << ": " << int(job.carrier.bytes[k]) << " became " << int(after[k]);
+        up += job.carrier.bytes[k] == 1 && after[k] == 2;
+        down += job.carrier.bytes[k] == 254 && after[k] == 253;
     }
     EXPECT_GT(up, 100u);
     EXPECT_GT(down, 100u);
@@ -391,6 +420,51 @@ TEST(Format2Samples, SamplesAtTheRangeEndsMoveInward)
     ASSERT_EQ(job.unhide(state, ui, restored), HeadOutcome::Done);
     EXPECT_TRUE(restored);
     EXPECT_EQ(test::readFile(job.dir.file("restored/notes.txt")), job.data);
+}
+
+// A photograph with a pure black and a pure white block, as in a picture with clipped
+// highlights and shadows: the blocks carry nothing and stay as they were, and the data
+// comes back.
+TEST(Format2Samples, PhotoWithBlackAndWhiteBlocksRoundTrips)
+{
+    Fixture f;
+    f.bytes = test::readFile(std::string(VELMORAN_PHOTOS_DIR) + "/astronaut.bmp");
+    ASSERT_EQ(f.bytes.size(), 54u + 512 * 384 * 3);
+    f.layout = SampleUnits{54, 512 * 3, 384, 512, 3, 3};
+    const auto blockByte = [](std::size_t x, std::size_t y, std::size_t c) { return 54 + y * 512 * 3 + x * 3 + c; };
+    for (std::size_t y = 40; y < 200; ++y)
+        for (std::size_t x = 30; x < 230; ++x)
+            for (std::size_t c = 0; c < 3; ++c) {
+                f.bytes[blockByte(x, y, c)] = 0;
+                f.bytes[blockByte(x + 250, y + 150, c)] = 255;
+            }
+    Job job(std::move(f), test::mixedData(4000, 9), "astronaut.bmp");
+    RecordingServices ui;
+    ASSERT_EQ(job.hide(ui), 1) << testing::PrintToString(ui.ids());
+    const auto after = test::readFile(job.carrierPath);
+    EXPECT_GT(expectOnlyUsableUnitsMovedByOne(job.carrier.bytes, after, job.carrier.layout), 4000u);
+
+    fs::create_directory(job.dir.file("restored"));
+    JobState state = job.unhideState();
+    bool restored = false;
+    ASSERT_EQ(job.unhide(state, ui, restored), HeadOutcome::Done);
+    EXPECT_TRUE(restored) << testing::PrintToString(ui.ids());
+    EXPECT_EQ(test::readFile(job.dir.file("restored/notes.txt")), job.data);
+}
+
+// Enough units for the frame, but too few of them usable: refused before anything is
+// written, as a carrier that is too small.
+TEST(Format2Samples, TooFewUsableUnitsStayAsItWas)
+{
+    const auto noise = test::noiseBytes(300 * 200 * 3, 22);
+    Job job(bitmap(300, 200, 24, [&](std::size_t k) { return noise[k] % 10 == 0 ? noise[k] : (noise[k] & 1) * 255; }),
+            test::noiseBytes(3000, 5), "dark.bmp");
+    ASSERT_LT(8 * (kPrefixBytes + 3000), job.carrier.layout.units()) << "the units would do";
+    RecordingServices ui;
+    EXPECT_EQ(job.hide(ui), 0);
+    EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kCarrierTooSmall});
+    EXPECT_EQ(test::readFile(job.carrierPath), job.carrier.bytes);
+    EXPECT_TRUE(folderHoldsOnly(job.dir.path().string(), 2)) << "no temporary file was made";
 }
 
 TEST(Format2Samples, TooSmallCarrierStaysAsItWas)

@@ -1,0 +1,467 @@
+#include "CarrierReplacement.h"
+#include "FileSystem.h"
+#include "Format2Frame.h"
+#include "Format2JobSupport.h"
+#include "Format2Jobs.h"
+#include "Format2Places.h"
+#include "Format2Spool.h"
+#include "Format2Stream.h"
+#include "Format2Units.h"
+#include "Format2Usable.h"
+#include "MessageIds.h"
+#include "Messages.h"
+#include "Progress.h"
+#include "SampleStream.h"
+#include "SecureMemory.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace velmoran::format2 {
+namespace {
+
+constexpr std::uint64_t kPrefixBits = 8 * kPrefixBytes;
+// Body places drawn ahead of the pass at a time.
+constexpr std::size_t kPlaceBatch = 4096;
+// Units gone through between two looks at the user interface.
+constexpr std::uint64_t kUnitsPerReport = std::uint64_t{1} << 20;
+
+void reportUnusable(Services& ui, const std::string& path, const std::string& why)
+{
+    ui.showMessage(msg::kCarrierUnusable, formatMessage(msg::kCarrierUnusable, path, why), kJobMessage);
+}
+
+// The sealed body, byte by byte: records are compressed and sealed one at a time into a
+// buffer.
+class BodyBytes {
+public:
+    BodyBytes(Sealer& sealer, CompressedSpool& spool)
+        : sealer_(sealer), spool_(spool), plain_(kRecordPlainBytes), sealed_(kRecordSealedBytes)
+    {
+    }
+
+    // False when the spool could not be read.
+    bool next(std::uint8_t& byte)
+    {
+        if (used_ == length_) {
+            if (last_)
+                return false;
+            const std::int64_t plain = spool_.next(plain_.data(), last_);
+            if (plain < 0)
+                return false;
+            sealer_.sealRecord(plain_.data(), static_cast<std::size_t>(plain), last_, sealed_.data());
+            length_ = static_cast<std::size_t>(plain) + kRecordOverhead;
+            used_ = 0;
+        }
+        byte = sealed_[used_++];
+        return true;
+    }
+
+private:
+    Sealer& sealer_;
+    CompressedSpool& spool_;
+    SecureBuffer plain_;
+    SecureBuffer sealed_;
+    std::size_t used_ = 0;
+    std::size_t length_ = 0;
+    bool last_ = false;
+};
+
+// The step key's bits, read as little-endian 64-bit numbers, least significant bit first;
+// a bit is used up only when it is taken.
+struct StepBits {
+    KeyedRandom& stream;
+    std::uint64_t bits = 0;
+    unsigned left = 0;
+
+    // The next bit when `take` is set; the stream stays where it was when not. Without a
+    // branch on `take`, which is as often set as not.
+    bool take(bool taken)
+    {
+        if (left == 0) {
+            bits = stream.next64();
+            left = 64;
+        }
+        const bool bit = bits & 1u;
+        bits >>= static_cast<unsigned>(taken);
+        left -= static_cast<unsigned>(taken);
+        return bit;
+    }
+};
+
+// Sets a usable unit's lowest bit by adding or subtracting 1, never leaving 1 to 254: up
+// from 1, down from 254, else as the step key says. A step bit is taken only where the
+// unit changes and may go either way. Written as arithmetic without branches: whether a
+// unit changes, and which way, is a coin toss that no branch predictor could learn.
+void matchBit(std::uint8_t& unit, bool bit, StepBits& step)
+{
+    const unsigned value = unit;
+    const unsigned change = (value ^ static_cast<unsigned>(bit)) & 1u;
+    const unsigned atOne = static_cast<unsigned>(value == 1);
+    const unsigned atTop = static_cast<unsigned>(value == 254);
+    const unsigned keyed = static_cast<unsigned>(step.take((change & ~(atOne | atTop)) != 0));
+    const unsigned up = (keyed | atOne) & ~atTop & 1u;
+    // +1 when up, -1 when not, 0 without a change.
+    unit = static_cast<std::uint8_t>(value + change * (2 * up) - change);
+}
+
+// The frame's bits at their places, for a UsableCursor: the prefix's and the body's
+// places, both ascending over the usable units, merged into one series that is drawn a
+// batch ahead; the body's bytes are sealed as their places come. The units found are
+// changed a batch at a time, in a tight loop of their own.
+class FramePlaces {
+public:
+    FramePlaces(const std::uint8_t* prefix, const Key& prefixKey, const FrameKeys& keys, std::uint64_t usable,
+                BodyBytes& body, std::uint64_t bodyLength)
+        : prefix_(prefix), prefixPlaces_(prefixKey, kPrefixBits, usable),
+          bodyPlaces_(prefixKey, keys.bodyPlaces, usable, 8 * bodyLength), body_(body), bodyBits_(8 * bodyLength),
+          step_(keys.step), places_(kBatchRoom), bits_(kBatchRoom)
+    {
+        nextPrefix_ = prefixPlaces_.next();
+        draw();
+    }
+    ~FramePlaces() { secureZero(&byte_, sizeof byte_); }
+    FramePlaces(const FramePlaces&) = delete;
+    FramePlaces& operator=(const FramePlaces&) = delete;
+
+    PlaceBatch<std::uint8_t>& batch() { return places_.batch(); }
+    std::uint64_t want() const { return places_.next(); }
+    void refill()
+    {
+        handleFound();
+        draw();
+    }
+    // Changes the units found since the last call. The step bits wait in locals meanwhile,
+    // which the compiler keeps in registers while bytes change around them.
+    void handleFound()
+    {
+        StepBits step{step_, stepBits_, stepLeft_};
+        places_.takeFound([&](std::size_t k, std::uint8_t& unit) { matchBit(unit, bits_[k] != 0, step); });
+        stepBits_ = step.bits;
+        stepLeft_ = step.left;
+    }
+    // True when the body could not be read from the spool.
+    bool failed() const { return failed_; }
+
+private:
+    // A batch of body places, and the prefix's places that fall among them.
+    static constexpr std::size_t kBatchRoom = kPlaceBatch + kPrefixBits;
+
+    // Draws the next places. The state of the draw lives in locals meanwhile, and the
+    // batch is written through pointers that share nothing with it, so the compiler keeps
+    // it in registers.
+    void draw()
+    {
+        std::uint64_t* __restrict places = places_.wanted();
+        std::uint8_t* __restrict bits = bits_.data();
+        std::size_t filled = 0;
+        std::uint64_t nextPrefix = nextPrefix_;
+        const auto prefixBelow = [&](std::uint64_t limit) {
+            while (nextPrefix < limit) {
+                places[filled] = nextPrefix;
+                bits[filled++] = static_cast<std::uint8_t>(frameBit(prefix_, prefixBit_++));
+                nextPrefix = prefixPlaces_.done() ? kNoPlace : prefixPlaces_.next();
+            }
+        };
+        std::uint64_t bodyBit = bodyBit_;
+        const std::uint64_t end = std::min<std::uint64_t>(bodyBits_, bodyBit + kPlaceBatch);
+        std::uint8_t byte = byte_;
+        for (; bodyBit < end; ++bodyBit) {
+            if (bodyBit % 8 == 0 && !body_.next(byte)) {
+                failed_ = true;
+                break;
+            }
+            const std::uint64_t place = bodyPlaces_.next();
+            if (nextPrefix < place)
+                prefixBelow(place);
+            places[filled] = place;
+            bits[filled++] = static_cast<std::uint8_t>((byte >> (bodyBit % 8)) & 1u);
+        }
+        if (!failed_ && bodyBit == bodyBits_)
+            prefixBelow(kNoPlace);
+        bodyBit_ = bodyBit;
+        byte_ = byte;
+        secureZero(&byte, sizeof byte);
+        nextPrefix_ = nextPrefix;
+        places_.start(filled);
+    }
+
+    const std::uint8_t* prefix_;
+    SpreadPlaces prefixPlaces_;
+    BodyPlaces bodyPlaces_;
+    BodyBytes& body_;
+    std::uint64_t bodyBits_;
+    KeyedRandom step_;
+    std::uint64_t stepBits_ = 0;
+    unsigned stepLeft_ = 0;
+    PlaceBuffer<std::uint8_t> places_;
+    SecureBuffer bits_;
+    std::uint64_t nextPrefix_ = kNoPlace;
+    std::uint64_t prefixBit_ = 0;
+    std::uint64_t bodyBit_ = 0;
+    std::uint8_t byte_ = 0;
+    bool failed_ = false;
+};
+
+// The look at the user interface during a pass: progress as the share of the units gone
+// through, a repaint, and whether the user asked to stop.
+class PassReport {
+public:
+    PassReport(Services& ui, std::uint64_t units, std::int64_t carrierBytes)
+        : ui_(ui), units_(units), carrierBytes_(static_cast<std::uint64_t>(carrierBytes))
+    {
+    }
+    // After `count` more units; false when the user asked to stop.
+    bool advance(std::uint64_t count)
+    {
+        done_ += count;
+        sinceLast_ += count;
+        if (sinceLast_ < kUnitsPerReport)
+            return true;
+        sinceLast_ = 0;
+        ui_.pumpMessages();
+        if (ui_.stopRequested())
+            return false;
+        const std::uint64_t bytes =
+            done_ >= units_ ? carrierBytes_
+                            : static_cast<std::uint64_t>(static_cast<long double>(carrierBytes_) * done_ / units_);
+        ui_.setProgress(percentOf(bytes, carrierBytes_), bytes);
+        return true;
+    }
+    void finished() { ui_.setProgress(100, carrierBytes_); }
+
+private:
+    Services& ui_;
+    std::uint64_t units_;
+    std::uint64_t carrierBytes_;
+    std::uint64_t done_ = 0;
+    std::uint64_t sinceLast_ = 0;
+};
+
+// What a hide in samples has settled before its pass: the carrier, the compressed data
+// and the carrier's units.
+struct SampleHide {
+    Services& ui;
+    const std::string& targetPath;
+    const std::string& password;
+    const std::string& dataFileName;
+    std::uint64_t dataSize;
+    CompressedSpool& spool;
+    UnitCount units;
+    struct stat status;
+};
+
+// The frame's keys, its prefix and its places, made once the carrier is ready to take it.
+class Frame {
+public:
+    // Derives the keys (reporting a failure) and seals the first record.
+    bool make(const SampleHide& hide)
+    {
+        if (!makeKeys(hide.password, keys_, hide.ui))
+            return false;
+        prefixPlacesKey(hide.password, prefixKey_);
+        sealer_.emplace(keys_.stream);
+        Head head;
+        head.dataSize = hide.dataSize;
+        head.bodyLength = sealedBodyLength(hide.spool.length());
+        head.name = hide.dataFileName;
+        writePrefix(keys_, *sealer_, head, prefix_);
+        body_.emplace(*sealer_, hide.spool);
+        places_.emplace(prefix_, prefixKey_, keys_, hide.units.usable, *body_, head.bodyLength);
+        return true;
+    }
+    ~Frame() { secureZero(prefix_, sizeof prefix_); }
+
+    FramePlaces& places() { return *places_; }
+
+    // After the pass: false, reported, when not every bit found its place.
+    bool complete(const SampleHide& hide)
+    {
+        if (places_->failed()) {
+            showFileMessage(hide.ui, msg::kTempFileOpenFailed, FileAction::Create, hide.targetPath, errno);
+            return false;
+        }
+        // The carrier lost units since they were counted.
+        if (places_->want() != kNoPlace) {
+            showMessage(hide.ui, msg::kCarrierEndsBeforeFrame);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    FrameKeys keys_;
+    Key prefixKey_;
+    std::optional<Sealer> sealer_;
+    std::uint8_t prefix_[kPrefixBytes]{};
+    std::optional<BodyBytes> body_;
+    std::optional<FramePlaces> places_;
+};
+
+// One pass over a carrier file's units into `windows` (a copy, or the carrier itself).
+// False after a reported failure, or without a message when the user asked to stop.
+bool placeInFile(const SampleHide& hide, Services& ui, Frame& frame, UnitWindows& windows,
+                 const std::string& writtenPath)
+{
+    PassReport report(ui, hide.units.units, hide.status.st_size);
+    UsableCursor cursor;
+    std::uint8_t* units = nullptr;
+    std::size_t count = 0;
+    while (frame.places().want() != kNoPlace && windows.next(units, count)) {
+        cursor.pass(units, count, frame.places());
+        if (!report.advance(count))
+            return false;
+    }
+    if (!frame.complete(hide))
+        return false;
+    if (!windows.finish()) {
+        if (windows.readFailed())
+            reportReadFailed(ui, hide.targetPath, windows.readError());
+        else
+            reportWriteFailed(ui, writtenPath);
+        return false;
+    }
+    report.finished();
+    return true;
+}
+
+// Hides in a picture, wave or voice file: into a copy that takes its place, or in place
+// when it has several names.
+bool hideInFile(const SampleHide& hide, File& carrier, const SampleUnits& layout, Frame& frame)
+{
+    Services& ui = hide.ui;
+    if (hasSeveralNames(hide.status)) {
+        File same = File::openForReadWrite(hide.targetPath);
+        if (!same.isOpen()) {
+            showMessage(ui, msg::kCarrierWriteOpenFailed);
+            return false;
+        }
+        if (!frame.make(hide))
+            return false;
+        // From the first changed byte on, a stop would leave half a frame.
+        UnstoppableServices unstoppable(ui);
+        UnitWindows windows(same, layout, &same);
+        if (!placeInFile(hide, unstoppable, frame, windows, hide.targetPath))
+            return false;
+        if (!same.sync() || !same.close()) {
+            reportWriteFailed(ui, hide.targetPath);
+            return false;
+        }
+        return true;
+    }
+    ReplacementFile temp;
+    if (!temp.create(hide.targetPath)) {
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, hide.targetPath, errno);
+        return false;
+    }
+    if (!frame.make(hide))
+        return false;
+    UnitWindows windows(carrier, layout, &temp.file());
+    return placeInFile(hide, ui, frame, windows, temp.path()) && replaceCarrier(temp, hide.status, hide.targetPath, ui);
+}
+
+// Hands each decoded piece's units to the cursor.
+class PlacingEditor : public LowByteEditor {
+public:
+    PlacingEditor(UsableCursor& cursor, FramePlaces& places) : cursor_(cursor), places_(places) {}
+    void edit(std::uint8_t* lowBytes, std::size_t count) override
+    {
+        cursor_.pass(lowBytes, count, places_);
+        units_ += count;
+    }
+    // Units edited since the last call.
+    std::uint64_t takeUnits() { return std::exchange(units_, 0); }
+
+private:
+    UsableCursor& cursor_;
+    FramePlaces& places_;
+    std::uint64_t units_ = 0;
+};
+
+// Hides in a PNG or FLAC file: decoded piece by piece, the units changed, encoded again
+// into a new file that takes its place.
+bool hideInEncoded(const SampleHide& hide, CarrierKind kind, Frame& frame)
+{
+    Services& ui = hide.ui;
+    ReplacementFile temp;
+    Stream out = temp.create(hide.targetPath) ? streamOver(temp.file()) : nullptr;
+    if (!out) {
+        showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, hide.targetPath, errno);
+        return false;
+    }
+    auto rewriter = newSampleRewriter(kind);
+    if (!rewriter || !rewriter->open(hide.targetPath, out.get())) {
+        reportUnusable(ui, hide.targetPath, rewriter ? rewriter->error() : std::string("unknown kind"));
+        return false;
+    }
+    if (!frame.make(hide))
+        return false;
+
+    PassReport report(ui, hide.units.units, hide.status.st_size);
+    UsableCursor cursor;
+    PlacingEditor editor(cursor, frame.places());
+    while (frame.places().want() != kNoPlace && !rewriter->atEnd()) {
+        if (!rewriter->rewriteNextLowBytes(editor)) {
+            reportUnusable(ui, hide.targetPath, rewriter->error());
+            return false;
+        }
+        if (!report.advance(editor.takeUnits()))
+            return false;
+    }
+    if (!frame.complete(hide))
+        return false;
+    if (!rewriter->finish()) {
+        reportUnusable(ui, hide.targetPath, rewriter->error());
+        return false;
+    }
+    const bool flushed = std::fflush(out.get()) == 0;
+    if (std::fclose(out.release()) != 0 || !flushed) {
+        reportWriteFailed(ui, temp.path());
+        return false;
+    }
+    report.finished();
+    return replaceCarrier(temp, hide.status, hide.targetPath, ui);
+}
+
+} // namespace
+
+int hideInSamples(JobState& state, Services& ui, const SampleUnits* layout, std::string targetPath,
+                  std::string dataPath, std::string password)
+{
+    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    WaitCursor wait(ui);
+
+    File data;
+    if (!openData(dataPath, state.originalSize, msg::kDataOpenFailed, ui, data))
+        return 0;
+    const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
+    CompressedSpool spool;
+    if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
+        return 0;
+    File carrier;
+    SampleHide hide{ui, targetPath, password, state.dataFileName, dataSize, spool, {}, {}};
+    if (!openCarrier(targetPath, msg::kCarrierReadOpenFailed, ui, carrier, hide.status))
+        return 0;
+
+    // The places spread over the usable units, which only a pass over the carrier finds.
+    std::string why;
+    const auto units = openUnits(targetPath, state.carrierKind, layout, why);
+    if (!units || !countUnits(*units, hide.units)) {
+        reportUnusable(ui, targetPath, units ? units->error() : why);
+        return 0;
+    }
+    if (8 * (kPrefixBytes + sealedBodyLength(spool.length())) > hide.units.usable) {
+        showMessage(ui, msg::kCarrierTooSmall);
+        return 0;
+    }
+    Frame frame;
+    const bool hidden = layout != nullptr ? hideInFile(hide, carrier, *layout, frame)
+                                          : hideInEncoded(hide, state.carrierKind, frame);
+    return hidden ? 1 : 0;
+}
+
+} // namespace velmoran::format2
