@@ -6,6 +6,7 @@
 #include "CarrierStatus.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "StrongFormat.h"
 
 namespace velmoran {
 namespace {
@@ -85,6 +86,8 @@ CarrierFit checkCarrierFit(JobState& state, Services& ui)
 
 bool measureCompressedSize(JobState& state, Services& ui)
 {
+    if (state.frameFormat == 2)
+        return measureStrongCompressedSize(state);
     const auto measure = measurePayload(state.dataPath, state.dataFileName, ui);
     state.compressedSize.reset();
     if (!measure)

@@ -3,6 +3,7 @@
 #include "FirstBlockProbe.h"
 #include "Format2Constants.h"
 #include "Format2Jobs.h"
+#include "Format2Stream.h"
 #include "Format2Units.h"
 #include "MessageIds.h"
 #include "Messages.h"
@@ -11,10 +12,24 @@
 
 namespace velmoran {
 
-MessageId checkStrongCarrier(const JobState& state, bool* largeShare)
+bool measureStrongCompressedSize(JobState& state)
+{
+    state.compressedSize.reset();
+    File data = File::openForReading(state.dataPath);
+    if (!data.isOpen())
+        return false;
+    const std::int64_t compressed = format2::compressedLength(data, static_cast<std::uint64_t>(state.originalSize));
+    if (compressed < 0)
+        return false;
+    state.compressedSize = compressed;
+    return true;
+}
+
+MessageId checkStrongCarrier(JobState& state, bool* largeShare)
 {
     if (largeShare != nullptr)
         *largeShare = false;
+    const bool measured = measureStrongCompressedSize(state);
     if (!state.doHide || state.carrierKind == CarrierKind::Text)
         return msg::kNone;
     const auto layout = findSampleUnits(state.carrierPath, state.carrierKind);
@@ -23,13 +38,14 @@ MessageId checkStrongCarrier(const JobState& state, bool* largeShare)
     // Only units at 1 to 254 carry, so the room is known after a pass over the carrier.
     // A carrier or a data file that cannot be read to its end is reported by the job.
     format2::UnitCount units;
-    if (!format2::countUnits(state.carrierPath, state.carrierKind, &*layout, units))
+    if (!measured || !format2::countUnits(state.carrierPath, state.carrierKind, &*layout, units))
         return msg::kNone;
-    const std::int64_t bits = format2::frameBits(state.dataPath, static_cast<std::uint64_t>(state.originalSize));
-    if (bits >= 0 && static_cast<std::uint64_t>(bits) > units.usable)
+    const std::uint64_t bits =
+        8 * (format2::kPrefixBytes + format2::sealedBodyLength(static_cast<std::uint64_t>(*state.compressedSize)));
+    if (bits > units.usable)
         return msg::kCarrierTooSmall;
     if (largeShare != nullptr)
-        *largeShare = bits >= 0 && static_cast<std::uint64_t>(bits) > units.usable / kStrongShareDivisor;
+        *largeShare = bits > units.usable / kStrongShareDivisor;
     return msg::kNone;
 }
 

@@ -23,7 +23,12 @@ inline constexpr std::uint64_t kStrongShareDivisor = 10;
 // kCarrierTooSmall. A ".vef" (encrypt only) always fits. `largeShare`, when given, tells
 // whether a frame that fits takes more than a tenth of the usable sample bytes (those
 // from 1 to 254, counted in a pass over the carrier).
-MessageId checkStrongCarrier(const JobState& state, bool* largeShare = nullptr);
+// It leaves the data's compressed size in compressedSize, for the summary, in every case.
+MessageId checkStrongCarrier(JobState& state, bool* largeShare = nullptr);
+
+// Compresses the data file as a format-2 frame will: its size in compressedSize; false, and
+// no compressedSize, when the file cannot be read.
+bool measureStrongCompressedSize(JobState& state);
 
 // The format-2 hide job for the state's choices.
 JobResult runStrongHideJob(JobState& state, Services& ui);

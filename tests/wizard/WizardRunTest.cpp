@@ -193,10 +193,14 @@ TEST_F(RunTest, TheSummaryNeverStatesASizeMeasuredForAnotherDataFile)
     fillCarrier(carrier);
     next();
     ASSERT_EQ(active(), page::kHideSummary);
-    EXPECT_FALSE(state().compressedSize.has_value());
+    // Format 2 measures its own compression of the new data file.
+    ASSERT_TRUE(state().compressedSize.has_value());
     const std::string summary = control<QLabel>("summaryLabel")->text().toStdString();
     EXPECT_EQ(summary.find(measured), std::string::npos) << summary;
-    EXPECT_NE(summary.find("'notes.txt' (size of 20000 bytes"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("'notes.txt' (original size of 20000 bytes, now " + std::to_string(*state().compressedSize) +
+                           " bytes, compressed by"),
+              std::string::npos)
+        << summary;
 }
 
 TEST_F(RunTest, AConvertedPictureKeepsItsDateAndTime)

@@ -1,9 +1,13 @@
 // Proves that identifying the carrier to hide in keeps its date and time across a picture conversion when they are to
 // be kept, and lets them change when they are not, and drops a compressed size measured before; and that the fit of
 // the data in the carrier has three outcomes, a data file that cannot be read being no reason to call the carrier too
-// small, and leaves the compressed size measured only when the data could be read.
+// small, and leaves the compressed size measured only when the data could be read; and that format 2 measures the
+// compressed size that its job writes.
 
 #include "HideCarrier.h"
+#include "Format2Constants.h"
+#include "Format2Stream.h"
+#include "StrongFormat.h"
 #include "../cli/CarrierFiles.h"
 #include "MessageIds.h"
 #include "WorkflowFixtures.h"
@@ -97,6 +101,43 @@ TEST(CarrierFit, FitsTooSmallOrDataUnreadable)
     EXPECT_FALSE(measureCompressedSize(state, ui));
     EXPECT_FALSE(state.compressedSize.has_value());
     EXPECT_TRUE(ui.messages.empty()) << "measuring shows nothing; the job reports a file it cannot read";
+}
+
+// The summary of a format-2 run states the size that format 2's own compression gives: the
+// ".vef" that the job then writes holds exactly that many compressed bytes, sealed.
+TEST(MeasureCompressedSize, FormatTwoMeasuresWhatItsJobWrites)
+{
+    test::TempDir dir;
+    const std::string data = dir.file("notes.txt");
+    std::string text;
+    for (int line = 0; text.size() < 300000; ++line)
+        text += "line " + std::to_string(line * 7919 % 10007) + " of the notes\n";
+    test::writeFile(data, text);
+    JobState state;
+    state.doEncrypt = true;
+    state.frameFormat = 2;
+    state.password = "correct horse";
+    state.dataPath = data;
+    state.dataFileName = "notes.txt";
+    state.originalSize = static_cast<std::int64_t>(text.size());
+    state.carrierPath = dir.file("notes.txt.vef");
+    test::RecordingServices ui;
+    ASSERT_TRUE(measureCompressedSize(state, ui));
+    ASSERT_TRUE(state.compressedSize.has_value());
+    const auto compressed = static_cast<std::uint64_t>(*state.compressedSize);
+    EXPECT_LT(compressed, text.size() / 3) << "the text compresses";
+
+    ASSERT_EQ(runStrongHideJob(state, ui), JobResult::Done) << ui.messages.size();
+    EXPECT_EQ(fs::file_size(state.carrierPath),
+              format2::kVefHeaderBytes + format2::kPrefixBytes + format2::sealedBodyLength(compressed));
+
+    // The carrier page's check measures the same way, and leaves the figure for the summary.
+    state.compressedSize.reset();
+    state.doHide = true;
+    state.carrierKind = CarrierKind::Text;
+    EXPECT_EQ(checkStrongCarrier(state), msg::kNone);
+    ASSERT_TRUE(state.compressedSize.has_value());
+    EXPECT_EQ(static_cast<std::uint64_t>(*state.compressedSize), compressed);
 }
 
 } // namespace
