@@ -1,7 +1,8 @@
 // Format 2 against format 1.1 in the same run: the cost of one password guess, the time
-// of hiding 1 MB in a 48 MB picture without the key derivation, the peak memory of that
-// hide at two carrier sizes, and byte-frequency chi-square tests of a ".vef" body and of
-// the lowest bits at a frame's places.
+// of hiding 1 MB in a 48 MB picture, a PNG picture and a FLAC sound without the key
+// derivation, the peak memory of that hide at two carrier sizes, byte-frequency
+// chi-square tests of a ".vef" body and of the lowest bits at a frame's places, and the
+// detectability table on the photographs.
 #include "BenchSupport.h"
 
 #include "Cipher.h"
@@ -32,6 +33,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+void compareEncodedFormat2(bool quick);
 
 namespace fs = std::filesystem;
 using namespace velmoran;
@@ -385,6 +388,10 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
                 old.wall, strong.wall, derivation.wall, wallRatio, wallRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
     std::printf("hide 1 MB in a 48 MB BMP, cpu:  format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f  %s\n",
                 old.cpu, strong.cpu, derivation.cpu, cpuRatio, cpuRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
+
+    // The same in the PNG picture and the FLAC sound of the encoded-carrier benchmark, whose
+    // samples are decoded and encoded again.
+    compareEncodedFormat2(quick);
 
     // Memory of that hide at two carrier sizes.
     if (!quick) {
