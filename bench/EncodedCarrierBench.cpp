@@ -6,6 +6,8 @@
 
 #include "CarrierAnalysis.h"
 #include "FlacCarrier.h"
+#include "Format2Jobs.h"
+#include "Format2Key.h"
 #include "HideJobs.h"
 #include "Paths.h"
 #include "PngCarrier.h"
@@ -28,6 +30,7 @@
 
 bool runEncodedCarrierBenchmarks(bool quick);
 int measureEncodedCarrier(int argc, char** argv);
+void compareEncodedFormat2(bool quick);
 
 namespace {
 
@@ -277,7 +280,64 @@ bool report(const char* what, const Comparison& c, const std::string& original, 
     return wall <= kTargetRatio;
 }
 
+// Format 2's hide job in the PNG or FLAC carrier.
+bool hideFormat2(const std::string& data, const std::string& carrier)
+{
+    CarrierDescriptor d;
+    if (analyzeCarrierFile(carrier, d) != CarrierVerdict::Accepted)
+        return false;
+    JobState state;
+    state.doHide = true;
+    state.doEncrypt = true;
+    state.carrierKind = d.kind;
+    state.dataFileName = fileNameOf(data);
+    state.originalSize = static_cast<std::int64_t>(fs::file_size(data));
+    bench::QuietServices ui;
+    return format2::hideInSamples(state, ui, nullptr, carrier, data, "bench-password") == 1;
+}
+
+// Format 2 against format 1.1 in one carrier, in turn, `runs` times each; format 2's time
+// less one key derivation, measured in the same turns.
+void compareFormats(const char* what, int runs, const std::string& payload, const std::string& original,
+                    const std::string& carrier)
+{
+    Times old, strong, key;
+    const auto fresh = [&] { fs::copy_file(original, carrier, fs::copy_options::overwrite_existing); };
+    for (int k = 0; k < runs; ++k) {
+        fresh();
+        old.add([&] { check(hide(payload, carrier), "format 1.1 hide"); });
+        fresh();
+        strong.add([&] { check(hideFormat2(payload, carrier), "format 2 hide"); });
+        key.add([] {
+            format2::Key master;
+            const std::uint8_t salt[format2::kSaltBytes] = {};
+            check(format2::deriveMasterKey("bench-password", salt, master), "key derivation");
+        });
+    }
+    const double wall = (strong.wall - key.wall) / old.wall, cpu = (strong.cpu - key.cpu) / old.cpu;
+    std::printf("%s, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.wall,
+                strong.wall, key.wall, wall);
+    std::printf("%s, cpu:  format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.cpu, strong.cpu,
+                key.cpu, cpu);
+}
+
 } // namespace
+
+// Hiding 1 MB in the picture and the sound of the encoded-carrier benchmark, in format 2
+// and in format 1.1, as ratios.
+void compareEncodedFormat2(bool quick)
+{
+    const int runs = quick ? 3 : 5;
+    const bench::Scratch s;
+    const std::string payload = s.file("payload.bin");
+    bench::writeMixedFile(payload, 1 << 20, 1);
+    const std::string original = s.file("original.png"), picture = s.file("picture.png");
+    writePicture(original, kPictureHeight);
+    compareFormats("hide 1 MB in a 12-megapixel RGB PNG", runs, payload, original, picture);
+    const std::string originalSound = s.file("original.flac"), sound = s.file("sound.flac");
+    writeSound(originalSound, 300);
+    compareFormats("hide 1 MB in a 5-minute stereo 16-bit FLAC", runs, payload, originalSound, sound);
+}
 
 // Runs one hide in this fresh process: `png HEIGHT` or `flac SECONDS`, and prints the peak
 // resident memory in KB.

@@ -1,7 +1,8 @@
 // Format 2 against format 1.1 in the same run: the cost of one password guess, the time
-// of hiding 1 MB in a 48 MB picture without the key derivation, the peak memory of that
-// hide at two carrier sizes, and byte-frequency chi-square tests of a ".vef" body and of
-// the lowest bits at a frame's places.
+// of hiding 1 MB in a 48 MB picture, a PNG picture and a FLAC sound without the key
+// derivation, the peak memory of that hide at two carrier sizes, byte-frequency
+// chi-square tests of a ".vef" body and of the lowest bits at a frame's places, and the
+// detectability table on the photographs.
 #include "BenchSupport.h"
 
 #include "Cipher.h"
@@ -33,6 +34,8 @@
 #include <string>
 #include <vector>
 
+void compareEncodedFormat2(bool quick);
+
 namespace fs = std::filesystem;
 using namespace velmoran;
 
@@ -54,6 +57,19 @@ double wallSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// The least time of several runs: wall time on an idle machine; processor time as well,
+// which other processes on a busy machine disturb less (it leaves out waiting for the disk).
+struct Took {
+    double wall = 1e30, cpu = 1e30;
+    template <typename Work> void add(Work work)
+    {
+        const double w = wallSeconds(), c = processSeconds();
+        work();
+        wall = std::min(wall, wallSeconds() - w);
+        cpu = std::min(cpu, processSeconds() - c);
+    }
+};
 
 JobState hideState(const std::string& data, const std::string& carrier, CarrierKind kind)
 {
@@ -226,14 +242,42 @@ void replaceLowestBits(const std::string& path, const SampleUnits& layout, std::
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
+// Textbook LSB matching of `count` random usable units (1 to 254), for comparison: where
+// the lowest bit must change the unit moves up or down by one at random, a 1 to 0 or 2,
+// a 254 to 253 or 255.
+void matchLowestBits(const std::string& path, const SampleUnits& layout, std::uint64_t count)
+{
+    auto bytes = readAll(path);
+    const auto usable = usableOffsets(bytes, layout);
+    std::mt19937_64 gen(11);
+    for (std::uint64_t k = 0; k < count; ++k) {
+        auto& b = bytes[usable[static_cast<std::size_t>(gen() % usable.size())]];
+        const auto bit = static_cast<unsigned>(gen() & 1u);
+        if ((b & 1u) != bit)
+            b = static_cast<std::uint8_t>(gen() & 1u ? b + 1 : b - 1);
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// The largest chi-square p-value over the channels.
+double largestP(const DetectabilityReport& report)
+{
+    double p = 0;
+    for (const auto& channel : report.channels)
+        p = std::max(p, channel.chiSquareP);
+    return p;
+}
+
 // The table on the real photographs: format 2 at 5 % and 10 % of the usable sample bytes
-// (those from 1 to 254), plain LSB replacement at the same rates, format 1.1's verdict.
+// (those from 1 to 254), textbook LSB matching and plain LSB replacement at the same rates,
+// format 1.1's verdict; the photograph's own chi-square p beside it.
 void detectabilityTable(const fs::path& scratch)
 {
     const fs::path photos = fs::path(VELMORAN_PHOTOS_DIR);
     std::printf("\ndetectability on the photographs (largest move over the channels; p: largest chi-square p after)\n");
-    std::printf("%-16s %5s  %-24s  %-24s  %s\n", "photo", "rate", "format 2: dSPA dRS p", "LSB replacement: dSPA dRS p",
-                "format 1.1");
+    std::printf("%-16s %6s %5s  %-25s  %-18s  %-24s  %s\n", "photo", "p", "rate", "format 2: dSPA dRS p",
+                "LSB matching: dSPA dRS", "LSB replacement: dSPA dRS p", "format 1.1");
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(photos))
         if (entry.path().extension() == ".bmp")
@@ -272,12 +316,17 @@ void detectabilityTable(const fs::path& scratch)
             const double realRate = static_cast<double>(format2::frameBits(data, size)) /
                                     static_cast<double>(units.usable);
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
+            matchLowestBits(carrier, *layout, bits);
+            const Moves matched = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
+            fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             replaceLowestBits(carrier, *layout, bits);
             const Moves plain = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
-            std::printf("%-16s %4.1f%%  %6.3f %6.3f %6.3f %-3s  %6.3f %6.3f %6.3f %-3s  %s\n",
-                        photo.filename().string().c_str(), 100 * realRate, strong.spa, strong.rs, strong.p,
+            std::printf("%-16s %6.3f %4.1f%%  %6.3f %6.3f %6.3f %-3s  %6.3f %6.3f      %6.3f %6.3f %6.3f %-3s  %s\n",
+                        photo.filename().string().c_str(), largestP(clean), 100 * realRate, strong.spa, strong.rs,
+                        strong.p,
                         hidden ? (strong.spa <= 0.02 && strong.rs <= 0.03 && strong.p < 0.05 ? "ok" : "") : "ERR",
-                        plain.spa, plain.rs, plain.p, plain.flagged ? "F" : "", oldFlagged ? "flagged" : "not flagged");
+                        matched.spa, matched.rs, plain.spa, plain.rs, plain.p, plain.flagged ? "F" : "",
+                        oldFlagged ? "flagged" : "not flagged");
         }
     }
 }
@@ -351,40 +400,33 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
     bench::writeBitmap24(original, 4000, 4000);
     const std::string picture = file("picture.bmp");
     const auto fresh = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
-    // Wall time on an idle machine; processor time as well, which other processes on a
-    // busy machine disturb less (it leaves out waiting for the disk).
-    struct Took {
-        double wall = 1e30, cpu = 1e30;
-    };
     // The key derivation's time is measured apart and subtracted, so the least of five
-    // runs at the least, even in the quick mode: on a busy machine a single run's noise,
-    // or that of three, swamps the ratio.
+    // runs at the least, even in the quick mode, the three kinds taking turns so that all
+    // see the same load: on a busy machine a single run's noise swamps the ratio.
     const int timedRuns = std::max(runs, 5);
-    const auto time = [&](auto work) {
-        Took best;
-        for (int k = 0; k < timedRuns; ++k) {
-            fresh();
-            const double w = wallSeconds(), c = processSeconds();
-            work();
-            best.wall = std::min(best.wall, wallSeconds() - w);
-            best.cpu = std::min(best.cpu, processSeconds() - c);
-        }
-        return best;
-    };
-    const Took old = time([&] { hideFormat11(file("data.bin"), picture); });
-    const Took strong = time([&] { hideFormat2(file("data.bin"), picture); });
-    const Took derivation = time([&] {
-        format2::Key master;
-        const std::uint8_t salt[format2::kSaltBytes] = {};
-        if (!format2::deriveMasterKey(kPassword, salt, master))
-            std::printf("key derivation failed\n");
-    });
+    Took old, strong, derivation;
+    for (int k = 0; k < timedRuns; ++k) {
+        fresh();
+        old.add([&] { hideFormat11(file("data.bin"), picture); });
+        fresh();
+        strong.add([&] { hideFormat2(file("data.bin"), picture); });
+        derivation.add([&] {
+            format2::Key master;
+            const std::uint8_t salt[format2::kSaltBytes] = {};
+            if (!format2::deriveMasterKey(kPassword, salt, master))
+                std::printf("key derivation failed\n");
+        });
+    }
     const double wallRatio = (strong.wall - derivation.wall) / old.wall;
     const double cpuRatio = (strong.cpu - derivation.cpu) / old.cpu;
     std::printf("hide 1 MB in a 48 MB BMP, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f  %s\n",
                 old.wall, strong.wall, derivation.wall, wallRatio, wallRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
     std::printf("hide 1 MB in a 48 MB BMP, cpu:  format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f  %s\n",
                 old.cpu, strong.cpu, derivation.cpu, cpuRatio, cpuRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
+
+    // The same in the PNG picture and the FLAC sound of the encoded-carrier benchmark, whose
+    // samples are decoded and encoded again.
+    compareEncodedFormat2(quick);
 
     // Memory of that hide at two carrier sizes.
     if (!quick) {

@@ -305,7 +305,8 @@ constexpr Entry kTable[] = {
     {1602, "Strong protection: Velmoran format 2"},
     {1603, "Format 2 makes every password guess cost a quarter of a second and hides the data where detectors do "
            "not find it. Only Velmoran 2 or later can restore such files."},
-    {1604, "Format 2 hides in 24-bit and 32-bit pictures, PCM wave and voice files and texts only."},
+    {1604, "Format 2 does not hide in BMP pictures of fewer than 24 bits per pixel, in floating-point sound or in "
+           "files of an unknown format."},
     {1605, "The data takes more than a tenth of the carrier's sample bytes that can carry it. It is hidden all the "
            "same, but the more samples change, the more easily a statistical test finds them: a larger carrier is "
            "safer."},

@@ -8,7 +8,10 @@
 #include "MessageIds.h"
 #include "Messages.h"
 #include "SampleRegion.h"
+#include "SampleStream.h"
 #include "VefFormat.h"
+
+#include <optional>
 
 namespace velmoran {
 
@@ -25,6 +28,26 @@ bool measureStrongCompressedSize(JobState& state)
     return true;
 }
 
+namespace {
+
+// Where the units of the state's carrier are for format 2: at the places its headers give
+// (`layout`), or, for PNG and FLAC, in its decoded samples (`layout` left empty). False for
+// a kind that has none.
+bool findUnits(const JobState& state, std::optional<SampleUnits>& layout)
+{
+    if (isEncodedCarrier(state.carrierKind))
+        return true;
+    layout = findSampleUnits(state.carrierPath, state.carrierKind);
+    return layout.has_value();
+}
+
+const SampleUnits* layoutOrNull(const std::optional<SampleUnits>& layout)
+{
+    return layout ? &*layout : nullptr;
+}
+
+} // namespace
+
 MessageId checkStrongCarrier(JobState& state, bool* largeShare)
 {
     if (largeShare != nullptr)
@@ -32,13 +55,13 @@ MessageId checkStrongCarrier(JobState& state, bool* largeShare)
     const bool measured = measureStrongCompressedSize(state);
     if (!state.doHide || state.carrierKind == CarrierKind::Text)
         return msg::kNone;
-    const auto layout = findSampleUnits(state.carrierPath, state.carrierKind);
-    if (!layout)
+    std::optional<SampleUnits> layout;
+    if (!findUnits(state, layout))
         return msg::kStrongFormatCarrierUnsupported;
     // Only units at 1 to 254 carry, so the room is known after a pass over the carrier.
     // A carrier or a data file that cannot be read to its end is reported by the job.
     format2::UnitCount units;
-    if (!measured || !format2::countUnits(state.carrierPath, state.carrierKind, &*layout, units))
+    if (!measured || !format2::countUnits(state.carrierPath, state.carrierKind, layoutOrNull(layout), units))
         return msg::kNone;
     const std::uint64_t bits =
         8 * (format2::kPrefixBytes + format2::sealedBodyLength(static_cast<std::uint64_t>(*state.compressedSize)));
@@ -64,12 +87,13 @@ JobResult runStrongHideJob(JobState& state, Services& ui)
         return resultOf(format2::encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password));
     if (state.carrierKind == CarrierKind::Text)
         return resultOf(format2::hideInText(state, ui, state.carrierPath, state.dataPath, state.password));
-    const auto layout = findSampleUnits(state.carrierPath, state.carrierKind);
-    if (!layout) {
+    std::optional<SampleUnits> layout;
+    if (!findUnits(state, layout)) {
         showMessage(ui, msg::kStrongFormatCarrierUnsupported);
         return JobResult::Failed;
     }
-    return resultOf(format2::hideInSamples(state, ui, &*layout, state.carrierPath, state.dataPath, state.password));
+    return resultOf(
+        format2::hideInSamples(state, ui, layoutOrNull(layout), state.carrierPath, state.dataPath, state.password));
 }
 
 HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& password)
@@ -86,13 +110,10 @@ HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& pass
         // Without a password there is no format-2 frame to look for.
         if (password.empty())
             return old == HiddenHeaderOutcome::Done ? HiddenHeaderOutcome::Damaged : old;
-        if (state.carrierKind != CarrierKind::Text) {
-            layout = findSampleUnits(state.carrierPath, state.carrierKind);
-            if (!layout)
-                return HiddenHeaderOutcome::WrongPassword;
-        }
+        if (state.carrierKind != CarrierKind::Text && !findUnits(state, layout))
+            return HiddenHeaderOutcome::WrongPassword;
     }
-    switch (format2::readHead(state, password, layout ? &*layout : nullptr)) {
+    switch (format2::readHead(state, password, layoutOrNull(layout))) {
     case format2::HeadOutcome::Done:
         return HiddenHeaderOutcome::Done;
     case format2::HeadOutcome::OpenFailed:
@@ -123,14 +144,12 @@ bool readsWithoutPassword(const JobState& state)
 bool runStrongUnhideJob(JobState& state, Services& ui)
 {
     std::optional<SampleUnits> layout;
-    if (state.carrierKind != CarrierKind::EncryptedFile && state.carrierKind != CarrierKind::Text) {
-        layout = findSampleUnits(state.carrierPath, state.carrierKind);
-        if (!layout) {
-            showMessage(ui, msg::kWrongPassword);
-            return false;
-        }
+    if (state.carrierKind != CarrierKind::EncryptedFile && state.carrierKind != CarrierKind::Text &&
+        !findUnits(state, layout)) {
+        showMessage(ui, msg::kWrongPassword);
+        return false;
     }
-    return format2::restore(state, ui, layout ? &*layout : nullptr);
+    return format2::restore(state, ui, layoutOrNull(layout));
 }
 
 } // namespace velmoran

@@ -107,6 +107,55 @@ INSTANTIATE_TEST_SUITE_P(Widths, FlacStreams,
                                          Stream{"mono-24bit.flac", 1, 24}, Stream{"stereo-24bit.flac", 2, 24},
                                          Stream{"stereo-8bit.flac", 2, 8}, Stream{"tagged-16bit.flac", 2, 16}));
 
+// Moves low bytes inward by one, alternately up and down, keeping them within 0 to 255.
+class StepLowBytes : public LowByteEditor {
+public:
+    void edit(std::uint8_t* lowBytes, std::size_t count) override
+    {
+        for (std::size_t k = 0; k < count; ++k, ++seen_) {
+            const bool up = seen_ % 2 == 0 ? lowBytes[k] < 255 : lowBytes[k] == 0;
+            lowBytes[k] = static_cast<std::uint8_t>(up ? lowBytes[k] + 1 : lowBytes[k] - 1);
+        }
+    }
+
+private:
+    std::uint64_t seen_ = 0;
+};
+
+// A sample's low byte is its lowest eight bits (an 8-bit sample's value plus 128), and a
+// changed low byte moves the sample by the difference, never out of its range.
+TEST_P(FlacStreams, LowBytesMoveTheirSamplesByTheDifference)
+{
+    const Stream s = GetParam();
+    TempDir dir;
+    const std::string source = fixture(s.name), out = dir.file(s.name);
+    const auto original = samplesOf(source);
+    FlacSampleReader reader;
+    ASSERT_TRUE(reader.open(source)) << reader.error();
+    std::vector<std::uint8_t> low(original.size() + 1);
+    ASSERT_EQ(reader.readLowBytes(low.data(), low.size()), original.size());
+    for (std::size_t k = 0; k < original.size(); ++k)
+        ASSERT_EQ(low[k], static_cast<std::uint8_t>(s.bits == 8 ? original[k] + 128 : original[k])) << k;
+
+    {
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(out.c_str(), "w+b"));
+        FlacRewriter rewriter;
+        ASSERT_TRUE(rewriter.open(source, file.get())) << rewriter.error();
+        StepLowBytes editor;
+        while (!rewriter.atEnd())
+            ASSERT_TRUE(rewriter.rewriteNextLowBytes(editor)) << rewriter.error();
+        ASSERT_TRUE(rewriter.finish()) << rewriter.error();
+    }
+    const auto changed = samplesOf(out);
+    ASSERT_EQ(changed.size(), original.size());
+    std::size_t wrong = 0;
+    for (std::size_t k = 0; k < original.size(); ++k) {
+        const bool up = k % 2 == 0 ? low[k] < 255 : low[k] == 0;
+        wrong += changed[k] != original[k] + (up ? 1 : -1);
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(FlacCarrier, MetadataBlocksAreKeptAndTheSeekTableRebuilt)
 {
     TempDir dir;

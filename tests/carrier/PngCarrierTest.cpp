@@ -171,6 +171,67 @@ TEST(PngCarrier, EverySuitePictureKeepsItsPixelsExceptTheLowBitsGiven)
     EXPECT_EQ(rewritten, static_cast<int>(pngSuiteNames(false).size()));
 }
 
+// Changes each low byte it is given: adds its position in the picture.
+class AddPosition : public LowByteEditor {
+public:
+    void edit(std::uint8_t* lowBytes, std::size_t count) override
+    {
+        for (std::size_t k = 0; k < count; ++k)
+            lowBytes[k] = static_cast<std::uint8_t>(lowBytes[k] + seen_ + k);
+        seen_ += count;
+    }
+
+private:
+    std::uint64_t seen_ = 0;
+};
+
+// The low bytes are the last byte of every colour sample, in order, for 8- and 16-bit grey,
+// grey with alpha, RGB and RGBA; what an editor leaves there is what the new picture holds,
+// and nothing else changes, alpha included.
+TEST(PngCarrier, LowBytesAreTheLastByteOfEveryColourSample)
+{
+    TempDir dir;
+    for (const std::string name : {"basn0g08.png", "basn0g16.png", "basn2c08.png", "basn2c16.png", "basn4a08.png",
+                                   "basn4a16.png", "basn6a08.png", "basn6a16.png", "basi2c16.png"}) {
+        SCOPED_TRACE(name);
+        const Decoded before = decode(suitePath(name), SPNG_FMT_RAW);
+        const int type = before.ihdr.color_type;
+        const std::size_t channels = type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
+                                     : type == SPNG_COLOR_TYPE_TRUECOLOR     ? 3
+                                     : type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
+                                                                               : 1;
+        const bool alpha = channels == 2 || channels == 4;
+        const std::size_t bytes = before.ihdr.bit_depth / 8;
+        std::vector<std::size_t> lowAt; // the byte of each low byte in the raw pixels
+        for (std::size_t at = 0, sample = 0; at < before.pixels.size(); at += bytes, ++sample)
+            if (!(alpha && sample % channels == channels - 1))
+                lowAt.push_back(at + bytes - 1);
+
+        PngSampleReader reader;
+        ASSERT_TRUE(reader.open(suitePath(name))) << reader.error();
+        std::vector<std::uint8_t> low(lowAt.size() + 1);
+        ASSERT_EQ(reader.readLowBytes(low.data(), low.size()), lowAt.size());
+        for (std::size_t k = 0; k < lowAt.size(); ++k)
+            ASSERT_EQ(low[k], before.pixels[lowAt[k]]) << k;
+
+        const std::string out = dir.file(name);
+        {
+            std::unique_ptr<std::FILE, FileCloser> file(std::fopen(out.c_str(), "w+b"));
+            PngRewriter rewriter;
+            ASSERT_TRUE(rewriter.open(suitePath(name), file.get())) << rewriter.error();
+            AddPosition editor;
+            while (!rewriter.atEnd())
+                ASSERT_TRUE(rewriter.rewriteNextLowBytes(editor)) << rewriter.error();
+            ASSERT_TRUE(rewriter.finish()) << rewriter.error();
+        }
+        Decoded expected = before;
+        for (std::size_t k = 0; k < lowAt.size(); ++k)
+            expected.pixels[lowAt[k]] = static_cast<std::uint8_t>(expected.pixels[lowAt[k]] + k);
+        const Decoded after = decode(out, SPNG_FMT_RAW);
+        EXPECT_EQ(after.pixels, expected.pixels);
+    }
+}
+
 TEST(PngCarrier, ChunksDescribingThePictureAreKept)
 {
     TempDir dir;

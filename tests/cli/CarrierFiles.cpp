@@ -1,7 +1,10 @@
 #include "CarrierFiles.h"
 
 #include "BmpFixtures.h"
+#include "PngPixels.h"
+#include "TempDir.h"
 
+#include <algorithm>
 #include <string>
 
 namespace velmoran::test {
@@ -111,6 +114,34 @@ std::vector<std::uint8_t> rawFile(int size)
     for (int i = 0; i < size; ++i)
         b.push_back(static_cast<std::uint8_t>((i * 31 + i / 7) & 0xFF));
     return b;
+}
+
+std::vector<std::uint8_t> pngFile(int width, int height, std::uint8_t colourType, std::uint8_t depth)
+{
+    const int channels = colourType == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
+                         : colourType == SPNG_COLOR_TYPE_TRUECOLOR     ? 3
+                                                                       : 1;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0, i = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c, ++i) {
+                const int level = (x * 3 + y * 5 + c * 40) % 300 - 20 + wave(i) % 9;
+                const auto value = static_cast<std::uint8_t>(std::clamp(level, 0, 255));
+                pixels.push_back(c == 3 ? wave(i * 3) : value);
+                if (depth == 16)
+                    pixels.push_back(wave(i + 7));
+            }
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<std::uint32_t>(width);
+    ihdr.height = static_cast<std::uint32_t>(height);
+    ihdr.bit_depth = depth;
+    ihdr.color_type = colourType;
+    return encodePng(ihdr, pixels);
+}
+
+std::vector<std::uint8_t> flacFile(const std::string& name)
+{
+    return readFile(std::string(VELMORAN_VECTORS_DIR) + "/../flac/" + name);
 }
 
 } // namespace velmoran::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velmoran::test {
@@ -19,6 +20,13 @@ std::vector<std::uint8_t> vocFile(int samples);
 
 // A text of `lines` CR LF lines of words.
 std::vector<std::uint8_t> textFile(int lines);
+
+// A PNG picture of smooth colours with a little noise and clipped shadows and highlights
+// (samples at 0 and 255): 8-bit RGB, RGBA or grey, or 16-bit RGB, by colour type and depth.
+std::vector<std::uint8_t> pngFile(int width, int height, std::uint8_t colourType, std::uint8_t depth);
+
+// The FLAC sound of tests/data/flac named so.
+std::vector<std::uint8_t> flacFile(const std::string& name);
 
 // Bytes of no known format (not text: they hold control bytes).
 std::vector<std::uint8_t> rawFile(int size);

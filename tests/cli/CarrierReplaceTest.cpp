@@ -1,13 +1,15 @@
 // Proves how a carrier takes its new content: written beside it and renamed into place with
 // its permission bits, through a symbolic link to the file the link names, and in place for
-// a carrier with several hard links, which keeps every name: sounds, pictures and texts, in
-// format 1.1 and in format 2.
+// a carrier with several hard links, which keeps every name: sounds, pictures and texts, PNG
+// and FLAC files rewritten whole, in format 1.1 and in format 2.
 
 #include "CarrierFiles.h"
 #include "CliFolder.h"
 #include "HeldFile.h"
 
 #include <gtest/gtest.h>
+
+#include <spng.h>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -68,6 +70,9 @@ const LinkedCase kLinkedCases[] = {
     {"WavFormat2", "sound.wav", [] { return wavFile(300000); }, {"--format", "2", "--password-file", "password"}},
     {"BitmapFormat2", "photo.bmp", [] { return bmpFile(400, 400, 24); }, {"--format", "2", "--password-file", "password"}},
     {"TextFormat2", "letter.txt", [] { return textFile(6000); }, {"--format", "2", "--password-file", "password"}},
+    {"PngFormat2", "photo.png", [] { return pngFile(300, 200, SPNG_COLOR_TYPE_TRUECOLOR, 8); },
+     {"--format", "2", "--password-file", "password"}},
+    {"Flac", "sound.flac", [] { return flacFile("stereo-16bit.flac"); }, {"--password-file", "password"}},
 };
 
 class SeveralHardLinks : public testing::TestWithParam<LinkedCase> {};

@@ -1,13 +1,16 @@
 // Proves that every carrier kind, and a ".vef", hidden or encrypted with velmoran-cli comes back byte for byte with
 // velmoran-cli, under the recorded name by default, with the carrier's date and time kept and nothing printed; in
-// format 1.1 and in format 2, which unhide recognises by itself.
+// format 1.1 and in format 2 (PNG and FLAC included), which unhide recognises by itself.
 
 #include "CarrierFiles.h"
 #include "CliFolder.h"
 #include "MessageIds.h"
 
+#include <spng.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -23,6 +26,8 @@ struct RoundTripCase {
     std::vector<std::string> hideOptions;
     std::vector<std::string> unhideOptions;
     int bitsAfter; // the picture's bit count after hiding; 0 for other kinds
+    // A format-2 frame above a tenth of the carrier's usable samples: hidden with a warning.
+    bool largeShare = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const RoundTripCase& c)
@@ -64,6 +69,17 @@ const RoundTripCase kCases[] = {
     {"WavFormat2", "sound.wav", [] { return wavFile(300000); }, kFormat2, kPassword, 0},
     {"VocFormat2", "voice.voc", [] { return vocFile(300000); }, kFormat2, kPassword, 0},
     {"TextFormat2", "letter.txt", [] { return textFile(6000); }, kFormat2, kPassword, 0},
+    {"PngRgbFormat2", "photo.png", [] { return pngFile(400, 300, SPNG_COLOR_TYPE_TRUECOLOR, 8); }, kFormat2, kPassword,
+     0},
+    {"PngRgbaFormat2", "photo.png", [] { return pngFile(400, 300, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8); }, kFormat2,
+     kPassword, 0},
+    {"PngGreyFormat2", "photo.png", [] { return pngFile(700, 500, SPNG_COLOR_TYPE_GRAYSCALE, 8); }, kFormat2,
+     kPassword, 0},
+    {"Png16Format2", "photo.png", [] { return pngFile(400, 300, SPNG_COLOR_TYPE_TRUECOLOR, 16); }, kFormat2, kPassword,
+     0},
+    // The sound fixtures are short: the frame takes more than a tenth of their samples.
+    {"Flac16Format2", "sound.flac", [] { return flacFile("stereo-16bit.flac"); }, kFormat2, kPassword, 0, true},
+    {"Flac24Format2", "sound.flac", [] { return flacFile("stereo-24bit.flac"); }, kFormat2, kPassword, 0, true},
 };
 
 class CliRoundTrip : public testing::TestWithParam<RoundTripCase> {};
@@ -82,7 +98,12 @@ TEST_P(CliRoundTrip, HideThenUnhide)
     hide.insert(hide.end(), c.hideOptions.begin(), c.hideOptions.end());
     const CliResult hidden = folder.run(hide);
     ASSERT_EQ(hidden.exitStatus, 0) << hidden.err;
-    EXPECT_EQ(hidden.err, "") << "no terminal: no progress";
+    if (c.largeShare) {
+        EXPECT_TRUE(saidMessage(hidden, msg::kStrongFormatLargeShare)) << hidden.err;
+        EXPECT_EQ(std::count(hidden.err.begin(), hidden.err.end(), '\n'), 1) << "the warning alone";
+    } else {
+        EXPECT_EQ(hidden.err, "") << "no terminal: no progress";
+    }
     EXPECT_NE(readFile(carrier), original);
     EXPECT_EQ(fs::last_write_time(carrier), oldTime);
     EXPECT_EQ(readFile(folder.data), folder.dataBytes) << "no --wipe: the data file stays";

@@ -111,7 +111,7 @@ TEST(Cli, WrongPasswordWritesNothing)
     EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), 4);
 }
 
-TEST(Cli, TooSmallCarrierStaysByteIdentical)
+TEST(Cli, RefusedCarrierStaysByteIdentical)
 {
     CliFolder f;
     struct Case {
@@ -132,6 +132,10 @@ TEST(Cli, TooSmallCarrierStaysByteIdentical)
         {"small.dat", rawFile(5000), {"--bits", "32", "--header", "0"}, msg::kUnsupportedCarrierTooSmall},
         {"strong.bmp", bmpFile(60, 60, 24), {"--format", "2"}, msg::kCarrierTooSmall},
         {"dark.bmp", dark, {"--format", "2"}, msg::kCarrierTooSmall},
+        // Kinds format 2 does not take.
+        {"palette.bmp", bmpFile(200, 200, 8), {"--format", "2", "--no-convert"}, msg::kStrongFormatCarrierUnsupported},
+        {"blob.dat", rawFile(120000), {"--format", "2", "--bits", "16", "--header", "100"},
+         msg::kStrongFormatCarrierUnsupported},
         {"roomy.bmp", bmpFile(200, 200, 24), {"--format", "2"}, msg::kNone},
     };
     for (const Case& c : cases) {

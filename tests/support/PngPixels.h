@@ -5,6 +5,7 @@
 #include <spng.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,36 @@ inline std::int64_t changesBeyondLowColourBits(const PngPixels& before, const Pn
         }
     }
     return changes;
+}
+
+// A whole PNG picture encoded by the library directly: `pixels` in the stored layout of
+// `ihdr` (16-bit samples big-endian). Empty when it cannot be encoded.
+inline std::vector<std::uint8_t> encodePng(const spng_ihdr& ihdr, const std::vector<std::uint8_t>& pixels)
+{
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header = ihdr;
+    int code = spng_set_ihdr(ctx, &header);
+    if (code == 0)
+        code = spng_encode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    std::size_t length = 0;
+    void* png = code == 0 ? spng_get_png_buffer(ctx, &length, &code) : nullptr;
+    spng_ctx_free(ctx);
+    std::vector<std::uint8_t> bytes;
+    if (png != nullptr)
+        bytes.assign(static_cast<std::uint8_t*>(png), static_cast<std::uint8_t*>(png) + length);
+    std::free(png);
+    return bytes;
+}
+
+// The same, written to `path`; false when it cannot be encoded.
+inline bool encodePng(const std::string& path, const spng_ihdr& ihdr, const std::vector<std::uint8_t>& pixels)
+{
+    const auto bytes = encodePng(ihdr, pixels);
+    if (bytes.empty())
+        return false;
+    writeFile(path, bytes);
+    return true;
 }
 
 } // namespace velmoran::test
