@@ -90,9 +90,10 @@ JobState hideState(const std::string& data, const std::string& carrier, CarrierK
 bool hideFormat2(const std::string& data, const std::string& carrier)
 {
     JobState state = hideState(data, carrier, CarrierKind::Bitmap);
+    state.password = kPassword;
     bench::QuietServices ui;
     const auto layout = findSampleUnits(carrier, CarrierKind::Bitmap);
-    return layout && format2::hideInSamples(state, ui, &*layout, carrier, data, kPassword) == 1;
+    return layout && format2::hideInSamples(hideRequestFor(state), &*layout, ui) == JobResult::Done;
 }
 
 // Format 1.1's job on the state's carrier and data, with the benchmark's password.
@@ -368,8 +369,9 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
     const std::string vef = file("data.vef");
     {
         JobState state = hideState(file("data.bin"), vef, CarrierKind::EncryptedFile);
+        state.password = kPassword;
         bench::QuietServices ui;
-        format2::encryptToFile(state, ui, vef, file("data.bin"), kPassword);
+        format2::encryptToFile(hideRequestFor(state), ui);
     }
     hideFormat2(file("data.bin"), file("picture.bmp"));
     double vefWall = 1e30, vefCpu = 1e30, carrierWall = 1e30, carrierCpu = 1e30;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SecureMemory.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -44,7 +46,8 @@ template <typename Unit>
 class PlaceBuffer {
 public:
     explicit PlaceBuffer(std::size_t room) : wanted_(room + 1), found_(room) { start(0); }
-    ~PlaceBuffer() { std::fill(wanted_.begin(), wanted_.end(), 0); }
+    // The places say where the frame lies.
+    ~PlaceBuffer() { secureZero(wanted_.data(), wanted_.size() * sizeof wanted_[0]); }
     PlaceBuffer(const PlaceBuffer&) = delete;
     PlaceBuffer& operator=(const PlaceBuffer&) = delete;
 
@@ -78,11 +81,11 @@ private:
 };
 
 // Finds units by their usable index while a carrier's units go by in file order, one
-// batch after another. A stretch of units without a place costs a count of its usable
-// units and no more. In a stretch with places, the saturated units are listed first (a
-// stretch of a photograph has few, and most a count shows to have none); a place's unit
-// is then its index within the stretch moved on past the saturated units before it, so
-// that the places cost a compare each and no branch that depends on the picture.
+// batch after another. A stretch of units is counted a block at a time, and the saturated
+// units of the blocks that have any are listed (a photograph has few such blocks, and a
+// count finds the others); a place's unit is then its index within the stretch moved on
+// past the saturated units before it, so that a place costs a compare and no branch that
+// depends on the picture.
 class UsableCursor {
 public:
     UsableCursor() : saturated_(kStretchUnits) {}

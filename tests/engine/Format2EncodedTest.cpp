@@ -140,15 +140,17 @@ struct Carrier {
         fs::create_directory(dir.file("restored"));
     }
 
-    int hide(RecordingServices& ui)
+    JobResult hide(RecordingServices& ui)
     {
-        JobState state;
-        state.doHide = true;
-        state.doEncrypt = true;
-        state.carrierKind = c.kind;
-        state.dataFileName = "notes.txt";
-        state.originalSize = static_cast<std::int64_t>(data.size());
-        return hideInSamples(state, ui, nullptr, path, dataPath, kPassword);
+        HideRequest request;
+        request.targetPath = path;
+        request.dataPath = dataPath;
+        request.dataFileName = "notes.txt";
+        request.password = kPassword;
+        request.encrypt = true;
+        request.dataSize = static_cast<std::int64_t>(data.size());
+        request.carrierKind = c.kind;
+        return hideInSamples(request, nullptr, ui);
     }
 
     JobState unhideState() const
@@ -166,7 +168,7 @@ struct Carrier {
         restored = false;
         if (head == HeadOutcome::Done) {
             state.dataPath = dir.file("restored/" + state.dataPath);
-            restored = restore(state, ui, nullptr);
+            restored = restore(state, ui, nullptr) == JobResult::Done;
         }
         return head;
     }
@@ -179,7 +181,7 @@ TEST_P(Format2Encoded, RoundTripChangesOnlyUsableLowBytesByOne)
     Carrier carrier(GetParam());
     const Samples before = samplesOf(carrier.path, carrier.c.kind);
     RecordingServices ui;
-    ASSERT_EQ(carrier.hide(ui), 1) << testing::PrintToString(ui.ids());
+    ASSERT_EQ(carrier.hide(ui), JobResult::Done) << testing::PrintToString(ui.ids());
     EXPECT_TRUE(ui.ids().empty()) << testing::PrintToString(ui.ids());
 
     const Samples after = samplesOf(carrier.path, carrier.c.kind);
@@ -244,7 +246,7 @@ TEST_P(Format2Encoded, AFlippedFrameBitIsRefusedWithNothingRestored)
 {
     Carrier carrier(GetParam());
     RecordingServices ui;
-    ASSERT_EQ(carrier.hide(ui), 1) << testing::PrintToString(ui.ids());
+    ASSERT_EQ(carrier.hide(ui), JobResult::Done) << testing::PrintToString(ui.ids());
     const auto good = test::readFile(carrier.path);
     JobState state = carrier.unhideState();
     ASSERT_EQ(readHead(state, kPassword, nullptr), HeadOutcome::Done);
