@@ -318,8 +318,8 @@ void compareFormats(const char* what, int runs, const std::string& payload, cons
         });
     }
     const double wall = (strong.wall - key.wall) / old.wall, cpu = (strong.cpu - key.cpu) / old.cpu;
-    std::printf("%s, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.wall,
-                strong.wall, key.wall, wall);
+    std::printf("%s, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.wall, strong.wall,
+                key.wall, wall);
     std::printf("%s, cpu:  format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.cpu, strong.cpu,
                 key.cpu, cpu);
 }

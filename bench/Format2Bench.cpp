@@ -257,8 +257,8 @@ void matchLowestBits(const std::string& path, const SampleUnits& layout, std::ui
         if ((b & 1u) != bit)
             b = static_cast<std::uint8_t>(gen() & 1u ? b + 1 : b - 1);
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The largest chi-square p-value over the channels.
@@ -314,8 +314,8 @@ void detectabilityTable(const fs::path& scratch)
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             const bool hidden = hideFormat2(data, carrier);
             const Moves strong = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
-            const double realRate = static_cast<double>(format2::frameBits(data, size)) /
-                                    static_cast<double>(units.usable);
+            const double realRate =
+                static_cast<double>(format2::frameBits(data, size)) / static_cast<double>(units.usable);
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             matchLowestBits(carrier, *layout, bits);
             const Moves matched = movesBetween(clean, checkCarrierFile(carrier, 0, 0));

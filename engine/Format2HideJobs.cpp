@@ -1,16 +1,16 @@
 #include "Format2Jobs.h"
 
+#include "FileSystem.h"
 #include "Format2Frame.h"
 #include "Format2JobSupport.h"
 #include "Format2Spool.h"
 #include "Format2Stream.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Paths.h"
 #include "Progress.h"
-#include "SecureMemory.h"
-#include "FileSystem.h"
 #include "ReplacementFile.h"
+#include "SecureMemory.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -81,8 +81,7 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
     return false;
 }
 
-bool openCarrier(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier,
-                 struct stat& status)
+bool openCarrier(const std::string& targetPath, int openFailedMessage, Services& ui, File& carrier, struct stat& status)
 {
     carrier = File::openForReading(targetPath);
     if (!carrier.isOpen() || ::fstat(carrier.fd(), &status) != 0) {

@@ -459,8 +459,8 @@ JobResult hideInSamples(const HideRequest& request, const SampleUnits* layout, S
         return JobResult::Failed;
     }
     Frame frame;
-    const bool hidden = layout != nullptr ? hideInFile(hide, carrier, *layout, frame)
-                                          : hideInEncoded(hide, request.carrierKind, frame);
+    const bool hidden =
+        layout != nullptr ? hideInFile(hide, carrier, *layout, frame) : hideInEncoded(hide, request.carrierKind, frame);
     return hidden ? JobResult::Done : JobResult::Failed;
 }
 

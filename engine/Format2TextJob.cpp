@@ -1,18 +1,17 @@
 #include "CarrierReplacement.h"
 #include "Embedding.h"
+#include "FileSystem.h"
 #include "Format2Frame.h"
 #include "Format2JobSupport.h"
 #include "Format2Jobs.h"
 #include "Format2Spool.h"
 #include "Format2Stream.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Progress.h"
-#include "SecureMemory.h"
-#include "FileSystem.h"
 #include "ReplacementFile.h"
+#include "SecureMemory.h"
 #include "TextLines.h"
-
 
 #include <cerrno>
 #include <cstring>

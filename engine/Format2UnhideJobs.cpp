@@ -1,5 +1,6 @@
 #include "Format2Jobs.h"
 
+#include "FileSystem.h"
 #include "Format2JobSupport.h"
 #include "Format2Places.h"
 #include "Format2Stream.h"
@@ -7,10 +8,9 @@
 #include "Format2Usable.h"
 #include "FrameReader.h"
 #include "HeaderReader.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Progress.h"
-#include "FileSystem.h"
 #include "ReplacementFile.h"
 #include "TextLines.h"
 
@@ -30,8 +30,7 @@ constexpr std::uint64_t kPrefixBits = 8 * kPrefixBytes;
 // batch.
 class PrefixBits {
 public:
-    PrefixBits(const Key& placesKey, std::uint64_t usable, std::uint8_t* prefix)
-        : prefix_(prefix), places_(kPrefixBits)
+    PrefixBits(const Key& placesKey, std::uint64_t usable, std::uint8_t* prefix) : prefix_(prefix), places_(kPrefixBits)
     {
         std::memset(prefix, 0, kPrefixBytes);
         SpreadPlaces draw(placesKey, kPrefixBits, usable);

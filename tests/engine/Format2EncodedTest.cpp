@@ -48,7 +48,8 @@ void writePicture(const std::string& path, std::uint32_t width, std::uint32_t he
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
             for (std::size_t c = 0; c < channels; ++c) {
-                const int level = static_cast<int>((x * 3 + y * 5 + c * 40) % 300) - 20 + static_cast<int>(random() % 9);
+                const int level =
+                    static_cast<int>((x * 3 + y * 5 + c * 40) % 300) - 20 + static_cast<int>(random() % 9);
                 const auto value = static_cast<std::uint8_t>(std::clamp(level, 0, 255));
                 if (depth == 16) {
                     pixels.push_back(value);
@@ -72,11 +73,14 @@ struct EncodedCase {
 };
 
 const EncodedCase kCases[] = {
-    {"PngRgb8", CarrierKind::Png, [](const std::string& p) { writePicture(p, 300, 200, SPNG_COLOR_TYPE_TRUECOLOR, 8); }},
+    {"PngRgb8", CarrierKind::Png,
+     [](const std::string& p) { writePicture(p, 300, 200, SPNG_COLOR_TYPE_TRUECOLOR, 8); }},
     {"PngRgba8", CarrierKind::Png,
      [](const std::string& p) { writePicture(p, 300, 200, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8); }},
-    {"PngGrey8", CarrierKind::Png, [](const std::string& p) { writePicture(p, 500, 400, SPNG_COLOR_TYPE_GRAYSCALE, 8); }},
-    {"PngRgb16", CarrierKind::Png, [](const std::string& p) { writePicture(p, 200, 150, SPNG_COLOR_TYPE_TRUECOLOR, 16); }},
+    {"PngGrey8", CarrierKind::Png,
+     [](const std::string& p) { writePicture(p, 500, 400, SPNG_COLOR_TYPE_GRAYSCALE, 8); }},
+    {"PngRgb16", CarrierKind::Png,
+     [](const std::string& p) { writePicture(p, 200, 150, SPNG_COLOR_TYPE_TRUECOLOR, 16); }},
     {"Flac16", CarrierKind::Flac, [](const std::string& p) { fs::copy_file(flacFixture("stereo-16bit.flac"), p); }},
     {"Flac24", CarrierKind::Flac, [](const std::string& p) { fs::copy_file(flacFixture("stereo-24bit.flac"), p); }},
     {"Flac8", CarrierKind::Flac, [](const std::string& p) { fs::copy_file(flacFixture("stereo-8bit.flac"), p); }},
@@ -269,7 +273,8 @@ TEST_P(Format2Encoded, AFlippedFrameBitIsRefusedWithNothingRestored)
     while (!prefixPlaces.done()) {
         const std::uint64_t place = prefixPlaces.next();
         const std::size_t bit = prefix.size();
-        prefixBytes[bit / 8] = static_cast<std::uint8_t>(prefixBytes[bit / 8] | ((samples.lowByte(usable[place]) & 1u) << (bit % 8)));
+        prefixBytes[bit / 8] =
+            static_cast<std::uint8_t>(prefixBytes[bit / 8] | ((samples.lowByte(usable[place]) & 1u) << (bit % 8)));
         prefix.push_back(place);
     }
     Opener opener;

@@ -47,7 +47,8 @@ TEST(Format2Large, FiveGiBVefRoundTrip)
     File sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
     ASSERT_TRUE(sink.isOpen());
     test::RecordingServices restoreUi;
-    EXPECT_EQ(restoreInto(unhide, restoreUi, nullptr, sink), JobResult::Done) << testing::PrintToString(restoreUi.ids());
+    EXPECT_EQ(restoreInto(unhide, restoreUi, nullptr, sink), JobResult::Done)
+        << testing::PrintToString(restoreUi.ids());
     EXPECT_EQ(restoreUi.lastBytesDone, kSize);
 }
 
