@@ -290,10 +290,13 @@ bool hideFormat2(const std::string& data, const std::string& carrier)
     state.doHide = true;
     state.doEncrypt = true;
     state.carrierKind = d.kind;
+    state.carrierPath = carrier;
+    state.dataPath = data;
     state.dataFileName = fileNameOf(data);
     state.originalSize = static_cast<std::int64_t>(fs::file_size(data));
+    state.password = "bench-password";
     bench::QuietServices ui;
-    return format2::hideInSamples(state, ui, nullptr, carrier, data, "bench-password") == 1;
+    return format2::hideInSamples(hideRequestFor(state), nullptr, ui) == JobResult::Done;
 }
 
 // Format 2 against format 1.1 in one carrier, in turn, `runs` times each; format 2's time
@@ -315,8 +318,8 @@ void compareFormats(const char* what, int runs, const std::string& payload, cons
         });
     }
     const double wall = (strong.wall - key.wall) / old.wall, cpu = (strong.cpu - key.cpu) / old.cpu;
-    std::printf("%s, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.wall,
-                strong.wall, key.wall, wall);
+    std::printf("%s, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.wall, strong.wall,
+                key.wall, wall);
     std::printf("%s, cpu:  format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.cpu, strong.cpu,
                 key.cpu, cpu);
 }

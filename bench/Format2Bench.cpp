@@ -90,9 +90,10 @@ JobState hideState(const std::string& data, const std::string& carrier, CarrierK
 bool hideFormat2(const std::string& data, const std::string& carrier)
 {
     JobState state = hideState(data, carrier, CarrierKind::Bitmap);
+    state.password = kPassword;
     bench::QuietServices ui;
     const auto layout = findSampleUnits(carrier, CarrierKind::Bitmap);
-    return layout && format2::hideInSamples(state, ui, &*layout, carrier, data, kPassword) == 1;
+    return layout && format2::hideInSamples(hideRequestFor(state), &*layout, ui) == JobResult::Done;
 }
 
 // Format 1.1's job on the state's carrier and data, with the benchmark's password.
@@ -256,8 +257,8 @@ void matchLowestBits(const std::string& path, const SampleUnits& layout, std::ui
         if ((b & 1u) != bit)
             b = static_cast<std::uint8_t>(gen() & 1u ? b + 1 : b - 1);
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The largest chi-square p-value over the channels.
@@ -313,8 +314,8 @@ void detectabilityTable(const fs::path& scratch)
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             const bool hidden = hideFormat2(data, carrier);
             const Moves strong = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
-            const double realRate = static_cast<double>(format2::frameBits(data, size)) /
-                                    static_cast<double>(units.usable);
+            const double realRate =
+                static_cast<double>(format2::frameBits(data, size)) / static_cast<double>(units.usable);
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             matchLowestBits(carrier, *layout, bits);
             const Moves matched = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
@@ -368,8 +369,9 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
     const std::string vef = file("data.vef");
     {
         JobState state = hideState(file("data.bin"), vef, CarrierKind::EncryptedFile);
+        state.password = kPassword;
         bench::QuietServices ui;
-        format2::encryptToFile(state, ui, vef, file("data.bin"), kPassword);
+        format2::encryptToFile(hideRequestFor(state), ui);
     }
     hideFormat2(file("data.bin"), file("picture.bmp"));
     double vefWall = 1e30, vefCpu = 1e30, carrierWall = 1e30, carrierCpu = 1e30;

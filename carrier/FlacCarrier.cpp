@@ -332,8 +332,7 @@ const FlacGeometry& FlacSampleReader::geometry() const
     return decoding_->geometry();
 }
 
-template <typename Take>
-std::size_t FlacSampleReader::readWith(std::size_t max, Take take)
+template <typename Take> std::size_t FlacSampleReader::readWith(std::size_t max, Take take)
 {
     const std::uint32_t channels = geometry().channels;
     std::size_t done = 0;

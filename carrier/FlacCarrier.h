@@ -53,8 +53,7 @@ public:
 
 private:
     // Up to `max` further samples, each handed to `take(index, sample)`.
-    template <typename Take>
-    std::size_t readWith(std::size_t max, Take take);
+    template <typename Take> std::size_t readWith(std::size_t max, Take take);
 
     std::unique_ptr<detail::FlacDecoding> decoding_;
     std::size_t next_ = 0; // the next interleaved sample of the current block

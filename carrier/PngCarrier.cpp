@@ -419,8 +419,7 @@ bool PngSampleReader::open(const std::string& path)
     return true;
 }
 
-template <typename Take>
-std::size_t PngSampleReader::readWith(std::size_t max, Take take)
+template <typename Take> std::size_t PngSampleReader::readWith(std::size_t max, Take take)
 {
     std::size_t done = 0;
     while (done < max && error_.empty()) {
@@ -450,9 +449,8 @@ std::size_t PngSampleReader::read(std::int32_t* out, std::size_t max)
 
 std::size_t PngSampleReader::readLowBytes(std::uint8_t* out, std::size_t max)
 {
-    return readWith(max, [out](std::size_t k, const std::uint8_t* sample, std::size_t bytes) {
-        out[k] = sample[bytes - 1];
-    });
+    return readWith(
+        max, [out](std::size_t k, const std::uint8_t* sample, std::size_t bytes) { out[k] = sample[bytes - 1]; });
 }
 
 PngRewriter::PngRewriter() : chunks_(std::make_unique<detail::PngChunkLists>()) {}
@@ -524,13 +522,11 @@ bool PngRewriter::rewriteNextLowBytes(LowByteEditor& editor)
     if (row == nullptr)
         return false;
     const std::size_t count = bits_.size();
-    forEachCarryingSample(geometry(), 0, count, [&](std::size_t k, std::size_t at, std::size_t bytes) {
-        bits_[k] = row[at + bytes - 1];
-    });
+    forEachCarryingSample(geometry(), 0, count,
+                          [&](std::size_t k, std::size_t at, std::size_t bytes) { bits_[k] = row[at + bytes - 1]; });
     editor.edit(bits_.data(), count);
-    forEachCarryingSample(geometry(), 0, count, [&](std::size_t k, std::size_t at, std::size_t bytes) {
-        row[at + bytes - 1] = bits_[k];
-    });
+    forEachCarryingSample(geometry(), 0, count,
+                          [&](std::size_t k, std::size_t at, std::size_t bytes) { row[at + bytes - 1] = bits_[k]; });
     return encodeRow(row);
 }
 

@@ -100,8 +100,7 @@ public:
 
 private:
     // Up to `max` further samples, each handed to `take(index, row byte, sample bytes)`.
-    template <typename Take>
-    std::size_t readWith(std::size_t max, Take take);
+    template <typename Take> std::size_t readWith(std::size_t max, Take take);
 
     detail::PngRowDecoder decoder_;
     const std::uint8_t* row_ = nullptr;

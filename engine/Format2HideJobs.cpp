@@ -1,16 +1,16 @@
 #include "Format2Jobs.h"
 
+#include "FileSystem.h"
 #include "Format2Frame.h"
 #include "Format2JobSupport.h"
 #include "Format2Spool.h"
 #include "Format2Stream.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Paths.h"
 #include "Progress.h"
-#include "SecureMemory.h"
-#include "FileSystem.h"
 #include "ReplacementFile.h"
+#include "SecureMemory.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -103,33 +103,34 @@ std::int64_t frameBits(const std::string& dataPath, std::uint64_t dataSize)
     return static_cast<std::int64_t>(8 * (kPrefixBytes + sealedBodyLength(static_cast<std::uint64_t>(compressed))));
 }
 
-int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password)
+JobResult encryptToFile(const HideRequest& request, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
     File data;
-    if (!openData(dataPath, state.originalSize, msg::kEncryptSourceOpenFailed, ui, data))
-        return 0;
+    if (!openData(dataPath, request.dataSize, msg::kEncryptSourceOpenFailed, ui, data))
+        return JobResult::Failed;
     ReplacementFile out;
     if (!out.create(targetPath)) {
         showFileMessage(ui, msg::kVefCreateFailed, FileAction::Create, targetPath, errno);
-        return 0;
+        return JobResult::Failed;
     }
     FrameKeys keys;
-    if (!makeKeys(password, keys, ui))
-        return 0;
+    if (!makeKeys(request.password, keys, ui))
+        return JobResult::Failed;
     Sealer sealer(keys.stream);
     Head head;
-    head.dataSize = static_cast<std::uint64_t>(state.originalSize);
-    head.name = state.dataFileName;
+    head.dataSize = static_cast<std::uint64_t>(request.dataSize);
+    head.name = request.dataFileName;
 
     std::uint8_t start[kVefHeaderBytes + kPrefixBytes];
     std::memcpy(start, kHeadAssociatedData.data(), kVefHeaderBytes);
     writePrefix(keys, sealer, head, start + kVefHeaderBytes);
     if (!out.file().writeAll(start, sizeof start)) {
         reportWriteFailed(ui, targetPath);
-        return 0;
+        return JobResult::Failed;
     }
 
     RecordCompressor compressor(data, head.dataSize);
@@ -137,22 +138,24 @@ int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::st
     SecureBuffer sealed(kRecordSealedBytes);
     for (bool last = false; !last;) {
         ui.pumpMessages();
+        if (ui.stopRequested())
+            return JobResult::Failed;
         const std::int64_t length = compressor.next(plain.data(), last);
         if (length < 0) {
             if (compressor.readFailed())
                 reportReadFailed(ui, dataPath, lastErrorText());
             else
                 showMessage(ui, msg::kDataFileChanged);
-            return 0;
+            return JobResult::Failed;
         }
         sealer.sealRecord(plain.data(), static_cast<std::size_t>(length), last, sealed.data());
         if (!out.file().writeAll(sealed.data(), static_cast<std::size_t>(length) + kRecordOverhead)) {
             reportWriteFailed(ui, targetPath);
-            return 0;
+            return JobResult::Failed;
         }
         ui.setProgress(percentOf(compressor.consumed(), head.dataSize), compressor.consumed());
     }
-    return commitVef(out, ui) ? 1 : 0;
+    return commitVef(out, ui) ? JobResult::Done : JobResult::Failed;
 }
 
 } // namespace velmoran::format2

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "File.h"
+#include "HideJobs.h"
+#include "JobResult.h"
 #include "JobState.h"
 #include "SampleUnits.h"
 #include "Services.h"
@@ -9,25 +11,24 @@
 
 namespace velmoran::format2 {
 
-// The hide jobs of format 2, alike to format 1.1's: each takes its own copies of the
-// paths and the password (wiped when it returns), reports its failures through the
-// services and returns 1 when it ran to its end, 0 after a reported failure or a request
-// to stop. Every new file is written beside its target and renamed over it only when
-// complete, so a failure leaves the target as it was; a carrier with several names (hard
-// links) is the exception, changed where it is so that every name keeps it.
+// The hide jobs of format 2, alike to format 1.1's: each takes the request's copies of the
+// paths and the password (wiped when the request goes), reports its failures through the
+// services and says whether it ran to its end: JobResult::Failed after a reported failure
+// or a request to stop. Every new file is written beside its target and renamed over it
+// only when complete, so a failure leaves the target as it was; a carrier with several
+// names (hard links) is the exception, changed where it is so that every name keeps it.
 
-// Writes the data file as a format-2 ".vef".
-int encryptToFile(JobState& state, Services& ui, std::string targetPath, std::string dataPath,
-                  std::string password);
+// Writes the data file as a format-2 ".vef" at the request's target.
+JobResult encryptToFile(const HideRequest& request, Services& ui);
 
 // Hides the data file at keyed places spread over the carrier's usable units: the bytes
-// `layout` names in a picture, wave or voice file, or for PNG and FLAC (state.carrierKind,
-// `layout` null) the low bytes of the decoded samples, encoded again into the new file.
-int hideInSamples(JobState& state, Services& ui, const SampleUnits* layout, std::string targetPath,
-                  std::string dataPath, std::string password);
+// `layout` names in a picture, wave or voice file, or for PNG and FLAC (the request's
+// carrier kind, `layout` null) the low bytes of the decoded samples, encoded again into
+// the new file.
+JobResult hideInSamples(const HideRequest& request, const SampleUnits* layout, Services& ui);
 
 // Hides the data file in the lines of a text carrier, one frame byte per line.
-int hideInText(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password);
+JobResult hideInText(const HideRequest& request, Services& ui);
 
 // The usable units a frame of this data needs, to check a carrier's room before anything
 // is written; -1 when the data file cannot be read.
@@ -44,9 +45,10 @@ HeadOutcome readHead(JobState& state, const std::string& password, const SampleU
 
 // Restores the data after readHead: the new file is renamed into place only once every
 // record was opened and the data is complete, so a refused frame leaves no file.
-bool restore(JobState& state, Services& ui, const SampleUnits* layout);
+// JobResult::Failed after a reported failure.
+JobResult restore(JobState& state, Services& ui, const SampleUnits* layout);
 
 // The same into an open file, which keeps what was written before a refusal.
-bool restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File& out);
+JobResult restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File& out);
 
 } // namespace velmoran::format2

@@ -429,39 +429,39 @@ bool hideInEncoded(const SampleHide& hide, CarrierKind kind, Frame& frame)
 
 } // namespace
 
-int hideInSamples(JobState& state, Services& ui, const SampleUnits* layout, std::string targetPath,
-                  std::string dataPath, std::string password)
+JobResult hideInSamples(const HideRequest& request, const SampleUnits* layout, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
     File data;
-    if (!openData(dataPath, state.originalSize, msg::kDataOpenFailed, ui, data))
-        return 0;
-    const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
+    if (!openData(dataPath, request.dataSize, msg::kDataOpenFailed, ui, data))
+        return JobResult::Failed;
+    const auto dataSize = static_cast<std::uint64_t>(request.dataSize);
     CompressedSpool spool;
     if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
-        return 0;
+        return JobResult::Failed;
     File carrier;
-    SampleHide hide{ui, targetPath, password, state.dataFileName, dataSize, spool, {}, {}};
+    SampleHide hide{ui, targetPath, request.password, request.dataFileName, dataSize, spool, {}, {}};
     if (!openCarrier(targetPath, msg::kCarrierReadOpenFailed, ui, carrier, hide.status))
-        return 0;
+        return JobResult::Failed;
 
     // The places spread over the usable units, which only a pass over the carrier finds.
     std::string why;
-    const auto units = openUnits(targetPath, state.carrierKind, layout, why);
+    const auto units = openUnits(targetPath, request.carrierKind, layout, why);
     if (!units || !countUnits(*units, hide.units)) {
         reportUnusable(ui, targetPath, units ? units->error() : why);
-        return 0;
+        return JobResult::Failed;
     }
     if (8 * (kPrefixBytes + sealedBodyLength(spool.length())) > hide.units.usable) {
         showMessage(ui, msg::kCarrierTooSmall);
-        return 0;
+        return JobResult::Failed;
     }
     Frame frame;
-    const bool hidden = layout != nullptr ? hideInFile(hide, carrier, *layout, frame)
-                                          : hideInEncoded(hide, state.carrierKind, frame);
-    return hidden ? 1 : 0;
+    const bool hidden =
+        layout != nullptr ? hideInFile(hide, carrier, *layout, frame) : hideInEncoded(hide, request.carrierKind, frame);
+    return hidden ? JobResult::Done : JobResult::Failed;
 }
 
 } // namespace velmoran::format2

@@ -246,7 +246,7 @@ RecordInflater::Feed RecordInflater::feed(const std::uint8_t* plain, std::size_t
 }
 
 RestoreResult restoreBodyRecords(SealedSource& source, Opener& opener, std::uint64_t dataSize, File& out,
-                                 void (*progress)(void*, std::uint64_t), void* context)
+                                 bool (*progress)(void*, std::uint64_t), void* context)
 {
     SecureBuffer sealed(kRecordSealedBytes);
     SecureBuffer plain(kRecordPlainBytes);
@@ -270,7 +270,8 @@ RestoreResult restoreBodyRecords(SealedSource& source, Opener& opener, std::uint
         case RecordInflater::Feed::Ok:
             break;
         }
-        progress(context, inflater.written());
+        if (!progress(context, inflater.written()))
+            return RestoreResult::Stopped;
         if (last)
             return source.remaining() == 0 && inflater.finished() && inflater.written() == dataSize
                        ? RestoreResult::Done

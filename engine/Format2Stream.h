@@ -133,23 +133,29 @@ public:
     virtual bool failed() const = 0;
 };
 
-enum class RestoreResult { Done, Refused, ReadFailed, WriteFailed };
+enum class RestoreResult {
+    Done,
+    Refused,     // a record did not open, or the data does not add up: wrong password or damage
+    ReadFailed,  // the container could not be read
+    WriteFailed, // the restored data could not be written
+    Stopped,     // `progress` asked to stop
+};
 
 // Opens, decompresses and writes the body records until the final one, which must end
 // the frame exactly, finish the zlib stream and make `dataSize` bytes. `progress` is
-// called after each record with the bytes written so far.
+// called after each record with the bytes written so far, and returns false to stop.
 template <typename Progress>
 RestoreResult restoreBody(SealedSource& source, Opener& opener, std::uint64_t dataSize, File& out, Progress progress);
 
 RestoreResult restoreBodyRecords(SealedSource& source, Opener& opener, std::uint64_t dataSize, File& out,
-                                 void (*progress)(void*, std::uint64_t), void* context);
+                                 bool (*progress)(void*, std::uint64_t), void* context);
 
 template <typename Progress>
 RestoreResult restoreBody(SealedSource& source, Opener& opener, std::uint64_t dataSize, File& out, Progress progress)
 {
     return restoreBodyRecords(
         source, opener, dataSize, out,
-        [](void* context, std::uint64_t done) { (*static_cast<Progress*>(context))(done); }, &progress);
+        [](void* context, std::uint64_t done) { return (*static_cast<Progress*>(context))(done); }, &progress);
 }
 
 } // namespace velmoran::format2

@@ -1,18 +1,17 @@
 #include "CarrierReplacement.h"
 #include "Embedding.h"
+#include "FileSystem.h"
 #include "Format2Frame.h"
 #include "Format2JobSupport.h"
 #include "Format2Jobs.h"
 #include "Format2Spool.h"
 #include "Format2Stream.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Progress.h"
-#include "SecureMemory.h"
-#include "FileSystem.h"
 #include "ReplacementFile.h"
+#include "SecureMemory.h"
 #include "TextLines.h"
-
 
 #include <cerrno>
 #include <cstring>
@@ -71,38 +70,37 @@ private:
 
 } // namespace
 
-int hideInText(JobState& state, Services& ui, std::string targetPath, std::string dataPath, std::string password)
+JobResult hideInText(const HideRequest& request, Services& ui)
 {
-    StringWiper wipeTarget(targetPath), wipeData(dataPath), wipePassword(password);
+    const std::string& targetPath = request.targetPath;
+    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
-    File data = File::openForReading(dataPath);
-    if (!data.isOpen()) {
-        showFileMessage(ui, msg::kHideDataOpenFailed, FileAction::Open, dataPath, errno);
-        return 0;
-    }
-    const auto dataSize = static_cast<std::uint64_t>(state.originalSize);
+    File data;
+    if (!openData(dataPath, request.dataSize, msg::kHideDataOpenFailed, ui, data))
+        return JobResult::Failed;
+    const auto dataSize = static_cast<std::uint64_t>(request.dataSize);
     CompressedSpool spool;
     if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
-        return 0;
+        return JobResult::Failed;
     File carrier;
     struct stat status {};
     if (!openCarrier(targetPath, msg::kCarrierOpenFailed, ui, carrier, status))
-        return 0;
+        return JobResult::Failed;
     ReplacementFile temp;
     if (!temp.create(targetPath)) {
         showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
-        return 0;
+        return JobResult::Failed;
     }
 
     FrameKeys keys;
-    if (!makeKeys(password, keys, ui))
-        return 0;
+    if (!makeKeys(request.password, keys, ui))
+        return JobResult::Failed;
     Sealer sealer(keys.stream);
     Head head;
     head.dataSize = dataSize;
     head.bodyLength = sealedBodyLength(spool.length());
-    head.name = state.dataFileName;
+    head.name = request.dataFileName;
     std::uint8_t prefix[kPrefixBytes];
     writePrefix(keys, sealer, head, prefix);
     TextLines lines(carrier, temp.file());
@@ -113,7 +111,7 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
         else
             ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, temp.path(), lastErrorText()),
                            kJobMessage);
-        return 0;
+        return JobResult::Failed;
     };
     const bool prefixWritten = lines.put(prefix, kPrefixBytes);
     secureZero(prefix, sizeof prefix);
@@ -126,11 +124,11 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
     for (bool last = false; !last;) {
         ui.pumpMessages();
         if (ui.stopRequested())
-            return 0;
+            return JobResult::Failed;
         const std::int64_t length = spool.next(plain.data(), last);
         if (length < 0) {
             showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, targetPath, errno);
-            return 0;
+            return JobResult::Failed;
         }
         sealer.sealRecord(plain.data(), static_cast<std::size_t>(length), last, sealed.data());
         if (!lines.put(sealed.data(), static_cast<std::size_t>(length) + kRecordOverhead))
@@ -142,7 +140,7 @@ int hideInText(JobState& state, Services& ui, std::string targetPath, std::strin
         return failed();
     // The new text takes the carrier's place only once it is complete; a carrier with
     // several names gets it written over its own content.
-    return replaceCarrier(temp, status, targetPath, ui) ? 1 : 0;
+    return replaceCarrier(temp, status, targetPath, ui) ? JobResult::Done : JobResult::Failed;
 }
 
 } // namespace velmoran::format2

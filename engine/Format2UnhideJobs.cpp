@@ -1,5 +1,6 @@
 #include "Format2Jobs.h"
 
+#include "FileSystem.h"
 #include "Format2JobSupport.h"
 #include "Format2Places.h"
 #include "Format2Stream.h"
@@ -7,10 +8,9 @@
 #include "Format2Usable.h"
 #include "FrameReader.h"
 #include "HeaderReader.h"
-#include "Messages.h"
 #include "MessageIds.h"
+#include "Messages.h"
 #include "Progress.h"
-#include "FileSystem.h"
 #include "ReplacementFile.h"
 #include "TextLines.h"
 
@@ -30,8 +30,7 @@ constexpr std::uint64_t kPrefixBits = 8 * kPrefixBytes;
 // batch.
 class PrefixBits {
 public:
-    PrefixBits(const Key& placesKey, std::uint64_t usable, std::uint8_t* prefix)
-        : prefix_(prefix), places_(kPrefixBits)
+    PrefixBits(const Key& placesKey, std::uint64_t usable, std::uint8_t* prefix) : prefix_(prefix), places_(kPrefixBits)
     {
         std::memset(prefix, 0, kPrefixBytes);
         SpreadPlaces draw(placesKey, kPrefixBits, usable);
@@ -318,13 +317,13 @@ HeadOutcome readHead(JobState& state, const std::string& password, const SampleU
     return HeadOutcome::Done;
 }
 
-bool restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File& out)
+JobResult restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File& out)
 {
     PrefixReader reader(state, layout);
     if (!reader.open()) {
         showMessage(ui, state.carrierKind == CarrierKind::EncryptedFile ? msg::kVefOpenFailed
                                                                           : msg::kCarrierOpenFailed);
-        return false;
+        return JobResult::Failed;
     }
     Key master, placesKey;
     master.bytes = state.frameKey;
@@ -336,7 +335,7 @@ bool restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File&
     if (!reader.read(placesKey, prefix) || !openHead(state, reader.usable(), master, prefix, opener, head) ||
         head.dataSize != static_cast<std::uint64_t>(state.originalSize)) {
         showMessage(ui, msg::kWrongPassword);
-        return false;
+        return JobResult::Failed;
     }
 
     std::unique_ptr<SealedSource> body;
@@ -348,7 +347,7 @@ bool restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File&
         auto units = reader.openUnits();
         if (!units) {
             reportReadFailed(ui, state.carrierPath, lastErrorText());
-            return false;
+            return JobResult::Failed;
         }
         Key bodyKey;
         deriveSubkey(master, kBodyPlacesKeyId, bodyKey);
@@ -357,45 +356,48 @@ bool restoreInto(JobState& state, Services& ui, const SampleUnits* layout, File&
     const auto progress = [&](std::uint64_t done) {
         ui.pumpMessages();
         ui.setProgress(percentOf(done, head.dataSize), done);
+        return !ui.stopRequested();
     };
     switch (restoreBody(*body, opener, head.dataSize, out, progress)) {
     case RestoreResult::Done:
-        return true;
+        return JobResult::Done;
+    case RestoreResult::Stopped:
+        return JobResult::Failed;
     case RestoreResult::Refused:
         showMessage(ui, msg::kWrongPassword);
-        return false;
+        return JobResult::Failed;
     case RestoreResult::ReadFailed:
         ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, state.carrierPath, lastErrorText()),
                        kJobMessage);
-        return false;
+        return JobResult::Failed;
     case RestoreResult::WriteFailed:
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, state.dataPath, lastErrorText()),
                        kJobMessage);
-        return false;
+        return JobResult::Failed;
     }
-    return false;
+    return JobResult::Failed;
 }
 
-bool restore(JobState& state, Services& ui, const SampleUnits* layout)
+JobResult restore(JobState& state, Services& ui, const SampleUnits* layout)
 {
     WaitCursor wait(ui);
     ReplacementFile out;
     if (!out.create(state.dataPath)) {
         showFileMessage(ui, msg::kRestoreOpenFailed, FileAction::Create, state.dataPath, errno);
-        return false;
+        return JobResult::Failed;
     }
-    if (!restoreInto(state, ui, layout, out.file()))
-        return false;
+    if (restoreInto(state, ui, layout, out.file()) != JobResult::Done)
+        return JobResult::Failed;
     if (!out.finish()) {
         ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, state.dataPath, lastErrorText()),
                        kJobMessage);
-        return false;
+        return JobResult::Failed;
     }
     if (!out.commit()) {
         showFileMessage(ui, msg::kRestoreOpenFailed, FileAction::Create, state.dataPath, errno);
-        return false;
+        return JobResult::Failed;
     }
-    return true;
+    return JobResult::Done;
 }
 
 } // namespace velmoran::format2

@@ -74,10 +74,7 @@ private:
 
 class DecodedUnits : public UnitSource {
 public:
-    explicit DecodedUnits(std::unique_ptr<SampleReader> reader)
-        : reader_(std::move(reader)), batch_(kDecodedBatch)
-    {
-    }
+    explicit DecodedUnits(std::unique_ptr<SampleReader> reader) : reader_(std::move(reader)), batch_(kDecodedBatch) {}
     bool next(const std::uint8_t*& units, std::size_t& count) override
     {
         count = reader_->readLowBytes(batch_.data(), batch_.size());
@@ -133,10 +130,10 @@ UnitWindows::UnitWindows(File& source, const SampleUnits& layout, File* target)
     : source_(source), target_(target), layout_(layout), sideBySide_(layout.unitsPerGroup == layout.groupBytes),
       window_(kUnitWindowBytes), gathered_(sideBySide_ ? 0 : kUnitWindowBytes)
 {
-    const std::int64_t unitsEnd =
-        layout.runs == 0 ? layout.start
-                         : layout.start + static_cast<std::int64_t>(layout.runs - 1) * layout.runStride +
-                               static_cast<std::int64_t>(layout.groupsPerRun * layout.groupBytes);
+    const std::int64_t unitsEnd = layout.runs == 0
+                                      ? layout.start
+                                      : layout.start + static_cast<std::int64_t>(layout.runs - 1) * layout.runStride +
+                                            static_cast<std::int64_t>(layout.groupsPerRun * layout.groupBytes);
     // A copy goes through every byte of the carrier; a read or a change in place through
     // the bytes from the first unit to the last.
     if (copying()) {
@@ -210,8 +207,7 @@ bool UnitWindows::advance()
 void UnitWindows::keepBatch()
 {
     if (gatheredGroups_ > 0 && target_ != nullptr)
-        moveUnits<false>(gatheredFrom_, gathered_.data(), gatheredGroups_, layout_.groupBytes,
-                         layout_.unitsPerGroup);
+        moveUnits<false>(gatheredFrom_, gathered_.data(), gatheredGroups_, layout_.groupBytes, layout_.unitsPerGroup);
     gatheredGroups_ = 0;
 }
 

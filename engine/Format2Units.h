@@ -91,8 +91,8 @@ private:
     SecureBuffer gathered_;
     std::int64_t windowStart_;
     std::int64_t windowEnd_;
-    std::uint64_t run_ = 0;   // where the next batch starts: its run
-    std::uint64_t group_ = 0; // and its group in that run
+    std::uint64_t run_ = 0;                // where the next batch starts: its run
+    std::uint64_t group_ = 0;              // and its group in that run
     std::uint8_t* gatheredFrom_ = nullptr; // the window bytes of the gathered batch
     std::uint64_t gatheredGroups_ = 0;
     std::string readError_;

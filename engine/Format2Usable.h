@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SecureMemory.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -31,8 +33,7 @@ inline constexpr std::uint64_t kNoPlace = std::numeric_limits<std::uint64_t>::ma
 // The usable indices a pass over units looks for, a batch at a time: `next` points at the
 // next one (ascending; kNoPlace once there are no more), the batch ends at `end`, and the
 // unit of each index found is noted at `found`, in order.
-template <typename Unit>
-struct PlaceBatch {
+template <typename Unit> struct PlaceBatch {
     const std::uint64_t* next = nullptr;
     const std::uint64_t* end = nullptr;
     Unit** found = nullptr;
@@ -40,11 +41,11 @@ struct PlaceBatch {
 
 // Room for a batch of wanted usable indices and the units found for them, for the places
 // a pass looks for.
-template <typename Unit>
-class PlaceBuffer {
+template <typename Unit> class PlaceBuffer {
 public:
     explicit PlaceBuffer(std::size_t room) : wanted_(room + 1), found_(room) { start(0); }
-    ~PlaceBuffer() { std::fill(wanted_.begin(), wanted_.end(), 0); }
+    // The places say where the frame lies.
+    ~PlaceBuffer() { secureZero(wanted_.data(), wanted_.size() * sizeof wanted_[0]); }
     PlaceBuffer(const PlaceBuffer&) = delete;
     PlaceBuffer& operator=(const PlaceBuffer&) = delete;
 
@@ -61,8 +62,7 @@ public:
     // The next wanted index; kNoPlace when there is none.
     std::uint64_t next() const { return *batch_.next; }
     // Hands each unit found since the last call, with its place in the batch, to `take`.
-    template <typename Take>
-    void takeFound(Take take)
+    template <typename Take> void takeFound(Take take)
     {
         const auto found = static_cast<std::size_t>(batch_.found - found_.data());
         for (std::size_t k = handled_; k < found; ++k)
@@ -78,11 +78,11 @@ private:
 };
 
 // Finds units by their usable index while a carrier's units go by in file order, one
-// batch after another. A stretch of units without a place costs a count of its usable
-// units and no more. In a stretch with places, the saturated units are listed first (a
-// stretch of a photograph has few, and most a count shows to have none); a place's unit
-// is then its index within the stretch moved on past the saturated units before it, so
-// that the places cost a compare each and no branch that depends on the picture.
+// batch after another. A stretch of units is counted a block at a time, and the saturated
+// units of the blocks that have any are listed (a photograph has few such blocks, and a
+// count finds the others); a place's unit is then its index within the stretch moved on
+// past the saturated units before it, so that a place costs a compare and no branch that
+// depends on the picture.
 class UsableCursor {
 public:
     UsableCursor() : saturated_(kStretchUnits) {}
@@ -93,8 +93,7 @@ public:
     // found so far (handleFound()), while the units are still there. Dealing with a unit
     // may change it, but only within 1 to 254. The batch is kept in locals meanwhile:
     // they stay in registers while bytes around them change.
-    template <typename Unit, typename Places>
-    void pass(Unit* units, std::size_t count, Places& places)
+    template <typename Unit, typename Places> void pass(Unit* units, std::size_t count, Places& places)
     {
         auto batch = places.batch();
         std::uint64_t passed = passed_;

@@ -72,28 +72,19 @@ MessageId checkStrongCarrier(JobState& state, bool* largeShare)
     return msg::kNone;
 }
 
-namespace {
-
-JobResult resultOf(int ranToEnd)
-{
-    return ranToEnd ? JobResult::Done : JobResult::Failed;
-}
-
-} // namespace
-
 JobResult runStrongHideJob(JobState& state, Services& ui)
 {
+    const HideRequest request = hideRequestFor(state);
     if (!state.doHide)
-        return resultOf(format2::encryptToFile(state, ui, state.carrierPath, state.dataPath, state.password));
+        return format2::encryptToFile(request, ui);
     if (state.carrierKind == CarrierKind::Text)
-        return resultOf(format2::hideInText(state, ui, state.carrierPath, state.dataPath, state.password));
+        return format2::hideInText(request, ui);
     std::optional<SampleUnits> layout;
     if (!findUnits(state, layout)) {
         showMessage(ui, msg::kStrongFormatCarrierUnsupported);
         return JobResult::Failed;
     }
-    return resultOf(
-        format2::hideInSamples(state, ui, layoutOrNull(layout), state.carrierPath, state.dataPath, state.password));
+    return format2::hideInSamples(request, layoutOrNull(layout), ui);
 }
 
 HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& password)
@@ -149,7 +140,7 @@ bool runStrongUnhideJob(JobState& state, Services& ui)
         showMessage(ui, msg::kWrongPassword);
         return false;
     }
-    return format2::restore(state, ui, layoutOrNull(layout));
+    return format2::restore(state, ui, layoutOrNull(layout)) == JobResult::Done;
 }
 
 } // namespace velmoran

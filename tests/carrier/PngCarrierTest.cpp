@@ -196,8 +196,8 @@ TEST(PngCarrier, LowBytesAreTheLastByteOfEveryColourSample)
         SCOPED_TRACE(name);
         const Decoded before = decode(suitePath(name), SPNG_FMT_RAW);
         const int type = before.ihdr.color_type;
-        const std::size_t channels = type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
-                                     : type == SPNG_COLOR_TYPE_TRUECOLOR     ? 3
+        const std::size_t channels = type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA   ? 4
+                                     : type == SPNG_COLOR_TYPE_TRUECOLOR       ? 3
                                      : type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
                                                                                : 1;
         const bool alpha = channels == 2 || channels == 4;

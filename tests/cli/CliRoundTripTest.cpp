@@ -73,8 +73,8 @@ const RoundTripCase kCases[] = {
      0},
     {"PngRgbaFormat2", "photo.png", [] { return pngFile(400, 300, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8); }, kFormat2,
      kPassword, 0},
-    {"PngGreyFormat2", "photo.png", [] { return pngFile(700, 500, SPNG_COLOR_TYPE_GRAYSCALE, 8); }, kFormat2,
-     kPassword, 0},
+    {"PngGreyFormat2", "photo.png", [] { return pngFile(700, 500, SPNG_COLOR_TYPE_GRAYSCALE, 8); }, kFormat2, kPassword,
+     0},
     {"Png16Format2", "photo.png", [] { return pngFile(400, 300, SPNG_COLOR_TYPE_TRUECOLOR, 16); }, kFormat2, kPassword,
      0},
     // The sound fixtures are short: the frame takes more than a tenth of their samples.

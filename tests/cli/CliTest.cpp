@@ -134,7 +134,9 @@ TEST(Cli, RefusedCarrierStaysByteIdentical)
         {"dark.bmp", dark, {"--format", "2"}, msg::kCarrierTooSmall},
         // Kinds format 2 does not take.
         {"palette.bmp", bmpFile(200, 200, 8), {"--format", "2", "--no-convert"}, msg::kStrongFormatCarrierUnsupported},
-        {"blob.dat", rawFile(120000), {"--format", "2", "--bits", "16", "--header", "100"},
+        {"blob.dat",
+         rawFile(120000),
+         {"--format", "2", "--bits", "16", "--header", "100"},
          msg::kStrongFormatCarrierUnsupported},
         {"roomy.bmp", bmpFile(200, 200, 24), {"--format", "2"}, msg::kNone},
     };

@@ -48,7 +48,8 @@ void writePicture(const std::string& path, std::uint32_t width, std::uint32_t he
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
             for (std::size_t c = 0; c < channels; ++c) {
-                const int level = static_cast<int>((x * 3 + y * 5 + c * 40) % 300) - 20 + static_cast<int>(random() % 9);
+                const int level =
+                    static_cast<int>((x * 3 + y * 5 + c * 40) % 300) - 20 + static_cast<int>(random() % 9);
                 const auto value = static_cast<std::uint8_t>(std::clamp(level, 0, 255));
                 if (depth == 16) {
                     pixels.push_back(value);
@@ -72,11 +73,14 @@ struct EncodedCase {
 };
 
 const EncodedCase kCases[] = {
-    {"PngRgb8", CarrierKind::Png, [](const std::string& p) { writePicture(p, 300, 200, SPNG_COLOR_TYPE_TRUECOLOR, 8); }},
+    {"PngRgb8", CarrierKind::Png,
+     [](const std::string& p) { writePicture(p, 300, 200, SPNG_COLOR_TYPE_TRUECOLOR, 8); }},
     {"PngRgba8", CarrierKind::Png,
      [](const std::string& p) { writePicture(p, 300, 200, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8); }},
-    {"PngGrey8", CarrierKind::Png, [](const std::string& p) { writePicture(p, 500, 400, SPNG_COLOR_TYPE_GRAYSCALE, 8); }},
-    {"PngRgb16", CarrierKind::Png, [](const std::string& p) { writePicture(p, 200, 150, SPNG_COLOR_TYPE_TRUECOLOR, 16); }},
+    {"PngGrey8", CarrierKind::Png,
+     [](const std::string& p) { writePicture(p, 500, 400, SPNG_COLOR_TYPE_GRAYSCALE, 8); }},
+    {"PngRgb16", CarrierKind::Png,
+     [](const std::string& p) { writePicture(p, 200, 150, SPNG_COLOR_TYPE_TRUECOLOR, 16); }},
     {"Flac16", CarrierKind::Flac, [](const std::string& p) { fs::copy_file(flacFixture("stereo-16bit.flac"), p); }},
     {"Flac24", CarrierKind::Flac, [](const std::string& p) { fs::copy_file(flacFixture("stereo-24bit.flac"), p); }},
     {"Flac8", CarrierKind::Flac, [](const std::string& p) { fs::copy_file(flacFixture("stereo-8bit.flac"), p); }},
@@ -140,15 +144,17 @@ struct Carrier {
         fs::create_directory(dir.file("restored"));
     }
 
-    int hide(RecordingServices& ui)
+    JobResult hide(RecordingServices& ui)
     {
-        JobState state;
-        state.doHide = true;
-        state.doEncrypt = true;
-        state.carrierKind = c.kind;
-        state.dataFileName = "notes.txt";
-        state.originalSize = static_cast<std::int64_t>(data.size());
-        return hideInSamples(state, ui, nullptr, path, dataPath, kPassword);
+        HideRequest request;
+        request.targetPath = path;
+        request.dataPath = dataPath;
+        request.dataFileName = "notes.txt";
+        request.password = kPassword;
+        request.encrypt = true;
+        request.dataSize = static_cast<std::int64_t>(data.size());
+        request.carrierKind = c.kind;
+        return hideInSamples(request, nullptr, ui);
     }
 
     JobState unhideState() const
@@ -166,7 +172,7 @@ struct Carrier {
         restored = false;
         if (head == HeadOutcome::Done) {
             state.dataPath = dir.file("restored/" + state.dataPath);
-            restored = restore(state, ui, nullptr);
+            restored = restore(state, ui, nullptr) == JobResult::Done;
         }
         return head;
     }
@@ -179,7 +185,7 @@ TEST_P(Format2Encoded, RoundTripChangesOnlyUsableLowBytesByOne)
     Carrier carrier(GetParam());
     const Samples before = samplesOf(carrier.path, carrier.c.kind);
     RecordingServices ui;
-    ASSERT_EQ(carrier.hide(ui), 1) << testing::PrintToString(ui.ids());
+    ASSERT_EQ(carrier.hide(ui), JobResult::Done) << testing::PrintToString(ui.ids());
     EXPECT_TRUE(ui.ids().empty()) << testing::PrintToString(ui.ids());
 
     const Samples after = samplesOf(carrier.path, carrier.c.kind);
@@ -244,7 +250,7 @@ TEST_P(Format2Encoded, AFlippedFrameBitIsRefusedWithNothingRestored)
 {
     Carrier carrier(GetParam());
     RecordingServices ui;
-    ASSERT_EQ(carrier.hide(ui), 1) << testing::PrintToString(ui.ids());
+    ASSERT_EQ(carrier.hide(ui), JobResult::Done) << testing::PrintToString(ui.ids());
     const auto good = test::readFile(carrier.path);
     JobState state = carrier.unhideState();
     ASSERT_EQ(readHead(state, kPassword, nullptr), HeadOutcome::Done);
@@ -267,7 +273,8 @@ TEST_P(Format2Encoded, AFlippedFrameBitIsRefusedWithNothingRestored)
     while (!prefixPlaces.done()) {
         const std::uint64_t place = prefixPlaces.next();
         const std::size_t bit = prefix.size();
-        prefixBytes[bit / 8] = static_cast<std::uint8_t>(prefixBytes[bit / 8] | ((samples.lowByte(usable[place]) & 1u) << (bit % 8)));
+        prefixBytes[bit / 8] =
+            static_cast<std::uint8_t>(prefixBytes[bit / 8] | ((samples.lowByte(usable[place]) & 1u) << (bit % 8)));
         prefix.push_back(place);
     }
     Opener opener;

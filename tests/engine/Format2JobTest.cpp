@@ -147,19 +147,21 @@ struct Job {
         return carrier.kind == CarrierKind::Bitmap || carrier.kind == CarrierKind::Wav ? &carrier.layout : nullptr;
     }
 
-    int hide(RecordingServices& ui, const std::string& password = kPassword)
+    JobResult hide(RecordingServices& ui, const std::string& password = kPassword)
     {
-        JobState state;
-        state.doHide = carrier.kind != CarrierKind::EncryptedFile;
-        state.doEncrypt = true;
-        state.carrierKind = carrier.kind;
-        state.dataFileName = "notes.txt";
-        state.originalSize = static_cast<std::int64_t>(fs::file_size(dataPath));
-        if (!state.doHide)
-            return encryptToFile(state, ui, carrierPath, dataPath, password);
+        HideRequest request;
+        request.targetPath = carrierPath;
+        request.dataPath = dataPath;
+        request.dataFileName = "notes.txt";
+        request.password = password;
+        request.encrypt = true;
+        request.dataSize = static_cast<std::int64_t>(fs::file_size(dataPath));
+        request.carrierKind = carrier.kind;
+        if (carrier.kind == CarrierKind::EncryptedFile)
+            return encryptToFile(request, ui);
         if (carrier.kind == CarrierKind::Text)
-            return hideInText(state, ui, carrierPath, dataPath, password);
-        return hideInSamples(state, ui, &carrier.layout, carrierPath, dataPath, password);
+            return hideInText(request, ui);
+        return hideInSamples(request, &carrier.layout, ui);
     }
 
     JobState unhideState() const
@@ -179,7 +181,7 @@ struct Job {
         if (head != HeadOutcome::Done)
             return head;
         state.dataPath = dir.file("restored/" + state.dataPath);
-        restored = restore(state, ui, layout());
+        restored = restore(state, ui, layout()) == JobResult::Done;
         return head;
     }
 };
@@ -248,7 +250,7 @@ TEST_P(Format2Container, RoundTripChangesOnlyFrameUnitsByOne)
     Job job(c.make(), test::mixedData(3000, 7), c.carrierName);
     fs::create_directory(job.dir.file("restored"));
     RecordingServices ui;
-    ASSERT_EQ(job.hide(ui), 1) << testing::PrintToString(ui.ids());
+    ASSERT_EQ(job.hide(ui), JobResult::Done) << testing::PrintToString(ui.ids());
     EXPECT_TRUE(ui.ids().empty());
     EXPECT_TRUE(folderHoldsOnly(job.dir.path().string(), 3)) << "no temporary file is left";
 
@@ -283,7 +285,7 @@ TEST_P(Format2Container, WrongPasswordAndNoFrameAreRefusedAlike)
         JobState plain = job.unhideState();
         EXPECT_EQ(job.unhide(plain, ui, restored), HeadOutcome::Refused) << "nothing hidden yet";
     }
-    ASSERT_EQ(job.hide(ui), 1);
+    ASSERT_EQ(job.hide(ui), JobResult::Done);
     JobState wrong = job.unhideState();
     EXPECT_EQ(job.unhide(wrong, ui, restored, "correct horsE"), HeadOutcome::Refused);
 }
@@ -315,7 +317,7 @@ TEST(Format2Flips, AnyFlippedBitOfAVefIsRefused)
 {
     Job job(vef(), test::noiseBytes(150000, 3), "notes.vef");
     RecordingServices ui;
-    ASSERT_EQ(job.hide(ui), 1);
+    ASSERT_EQ(job.hide(ui), JobResult::Done);
     const auto good = test::readFile(job.carrierPath);
     const std::size_t body = kVefHeaderBytes + kPrefixBytes;
     const std::pair<std::size_t, const char*> places[] = {
@@ -337,7 +339,7 @@ TEST(Format2Flips, AnyFlippedFrameBitOfAPictureIsRefused)
 {
     Job job(noisyBitmap(400, 300, 24), test::mixedData(20000, 4), "photo.bmp");
     RecordingServices ui;
-    ASSERT_EQ(job.hide(ui), 1);
+    ASSERT_EQ(job.hide(ui), JobResult::Done);
     const auto good = test::readFile(job.carrierPath);
     JobState state = job.unhideState();
     ASSERT_EQ(readHead(state, kPassword, job.layout()), HeadOutcome::Done);
@@ -404,7 +406,7 @@ TEST(Format2Samples, RangeEndsNeverChangeAndTheUnitsNextToThemMoveInward)
                    }),
             test::mixedData(600, 6), "edges.bmp");
     RecordingServices ui;
-    ASSERT_EQ(job.hide(ui), 1) << testing::PrintToString(ui.ids());
+    ASSERT_EQ(job.hide(ui), JobResult::Done) << testing::PrintToString(ui.ids());
     const auto after = test::readFile(job.carrierPath);
     expectOnlyUsableUnitsMovedByOne(job.carrier.bytes, after, job.carrier.layout);
     std::size_t up = 0, down = 0;
@@ -440,7 +442,7 @@ TEST(Format2Samples, PhotoWithBlackAndWhiteBlocksRoundTrips)
             }
     Job job(std::move(f), test::mixedData(4000, 9), "astronaut.bmp");
     RecordingServices ui;
-    ASSERT_EQ(job.hide(ui), 1) << testing::PrintToString(ui.ids());
+    ASSERT_EQ(job.hide(ui), JobResult::Done) << testing::PrintToString(ui.ids());
     const auto after = test::readFile(job.carrierPath);
     EXPECT_GT(expectOnlyUsableUnitsMovedByOne(job.carrier.bytes, after, job.carrier.layout), 4000u);
 
@@ -461,7 +463,7 @@ TEST(Format2Samples, TooFewUsableUnitsStayAsItWas)
             test::noiseBytes(3000, 5), "dark.bmp");
     ASSERT_LT(8 * (kPrefixBytes + 3000), job.carrier.layout.units()) << "the units would do";
     RecordingServices ui;
-    EXPECT_EQ(job.hide(ui), 0);
+    EXPECT_EQ(job.hide(ui), JobResult::Failed);
     EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kCarrierTooSmall});
     EXPECT_EQ(test::readFile(job.carrierPath), job.carrier.bytes);
     EXPECT_TRUE(folderHoldsOnly(job.dir.path().string(), 2)) << "no temporary file was made";
@@ -471,7 +473,7 @@ TEST(Format2Samples, TooSmallCarrierStaysAsItWas)
 {
     Job job(noisyBitmap(40, 40, 24), test::noiseBytes(1000, 5), "small.bmp");
     RecordingServices ui;
-    EXPECT_EQ(job.hide(ui), 0);
+    EXPECT_EQ(job.hide(ui), JobResult::Failed);
     EXPECT_EQ(ui.ids(), std::vector<MessageId>{msg::kCarrierTooSmall});
     EXPECT_EQ(test::readFile(job.carrierPath), job.carrier.bytes);
     EXPECT_GT(frameBits(job.dataPath, 1000), static_cast<std::int64_t>(job.carrier.layout.units()));

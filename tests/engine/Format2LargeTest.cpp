@@ -26,12 +26,16 @@ TEST(Format2Large, FiveGiBVefRoundTrip)
     test::writeFile(data, std::string("start"));
     fs::resize_file(data, kSize); // sparse: no disk space
 
-    JobState state;
-    state.doEncrypt = true;
-    state.dataFileName = "huge.bin";
-    state.originalSize = static_cast<std::int64_t>(kSize);
+    HideRequest request;
+    request.targetPath = vef;
+    request.dataPath = data;
+    request.dataFileName = "huge.bin";
+    request.password = "correct horse";
+    request.encrypt = true;
+    request.dataSize = static_cast<std::int64_t>(kSize);
+    request.carrierKind = CarrierKind::EncryptedFile;
     test::RecordingServices ui;
-    ASSERT_EQ(encryptToFile(state, ui, vef, data, "correct horse"), 1) << testing::PrintToString(ui.ids());
+    ASSERT_EQ(encryptToFile(request, ui), JobResult::Done) << testing::PrintToString(ui.ids());
     EXPECT_LT(fs::file_size(vef), kSize / 100);
 
     JobState unhide;
@@ -43,7 +47,8 @@ TEST(Format2Large, FiveGiBVefRoundTrip)
     File sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
     ASSERT_TRUE(sink.isOpen());
     test::RecordingServices restoreUi;
-    EXPECT_TRUE(restoreInto(unhide, restoreUi, nullptr, sink)) << testing::PrintToString(restoreUi.ids());
+    EXPECT_EQ(restoreInto(unhide, restoreUi, nullptr, sink), JobResult::Done)
+        << testing::PrintToString(restoreUi.ids());
     EXPECT_EQ(restoreUi.lastBytesDone, kSize);
 }
 

@@ -95,7 +95,7 @@ std::optional<std::vector<std::uint8_t>> open(const TempDir& dir, const std::vec
     const std::string path = dir.file("restored");
     File out = File::create(path);
     MemorySource source(sealed, kStreamHeaderBytes + kHeadSealedBytes);
-    if (restoreBody(source, opener, head.dataSize, out, [](std::uint64_t) {}) != RestoreResult::Done)
+    if (restoreBody(source, opener, head.dataSize, out, [](std::uint64_t) { return true; }) != RestoreResult::Done)
         return std::nullopt;
     out.close();
     return test::readFile(path);

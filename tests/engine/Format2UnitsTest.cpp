@@ -53,7 +53,7 @@ enum class Saturation { None, Scattered, Clustered, WholeStretches, Mostly };
 struct CursorCase {
     const char* name;
     Saturation saturation;
-    std::size_t gap;   // mean distance between wanted usable indices
+    std::size_t gap;        // mean distance between wanted usable indices
     std::size_t batch;      // units per batch handed to the cursor
     std::size_t placeBatch; // wanted indices per batch of places
 };
@@ -147,25 +147,22 @@ TEST(CountUsable, EveryLengthAndAlignment)
     for (std::size_t start = 0; start < 9; ++start)
         for (std::size_t length = 0; start + length <= 300; ++length)
             ASSERT_EQ(countUsable(units.data() + start, length),
-                      static_cast<std::uint64_t>(
-                          std::count_if(units.begin() + static_cast<long>(start),
-                                        units.begin() + static_cast<long>(start + length),
-                                        [](std::uint8_t u) { return u != 0 && u != 255; })))
+                      static_cast<std::uint64_t>(std::count_if(units.begin() + static_cast<long>(start),
+                                                               units.begin() + static_cast<long>(start + length),
+                                                               [](std::uint8_t u) { return u != 0 && u != 255; })))
                 << start << "+" << length;
 }
 
 struct WindowCase {
     const char* name;
-    SampleUnits layout; // start, run stride, runs, groups per run, group bytes, units per group
+    SampleUnits layout;  // start, run stride, runs, groups per run, group bytes, units per group
     std::size_t trailer; // bytes after the last run
 };
 
 // Large enough that windows of 1 MiB end inside runs.
 const WindowCase kWindowCases[] = {
-    {"Picture24PaddedRows", {54, 1504, 900, 501, 3, 3}, 0},
-    {"Picture32SkipsAlpha", {138, 2004, 700, 501, 4, 3}, 0},
-    {"Sound16LowBytes", {44, 1300000, 1, 650000, 2, 1}, 30},
-    {"Sound24LowBytes", {44, 1500000, 1, 500000, 3, 1}, 0},
+    {"Picture24PaddedRows", {54, 1504, 900, 501, 3, 3}, 0},  {"Picture32SkipsAlpha", {138, 2004, 700, 501, 4, 3}, 0},
+    {"Sound16LowBytes", {44, 1300000, 1, 650000, 2, 1}, 30}, {"Sound24LowBytes", {44, 1500000, 1, 500000, 3, 1}, 0},
     {"Sound8AllBytes", {26, 1200000, 1, 1200000, 1, 1}, 5},
 };
 

@@ -1,4 +1,4 @@
-// Proves that Ctrl-C (SIGINT) or SIGTERM during a hide (format 1.1 or 2), an encryption or a restore stops
+// Proves that Ctrl-C (SIGINT) or SIGTERM during a hide, an encryption or a restore, in format 1.1 or 2, stops
 // velmoran-cli with status 130 or 143: its temporary file is removed, the carrier and the
 // data file are as they were, and nothing is restored. The signal is sent once the job's
 // temporary file exists, so it lands inside the job.
@@ -37,6 +37,7 @@ struct Interrupted {
     int signal;
     int status;
     std::size_t dataSize; // small enough for the carrier, large enough for a job that lasts
+    std::vector<std::string> prepare = {}; // a run before, making the file to restore
 };
 
 void PrintTo(const Interrupted& c, std::ostream* os)
@@ -48,9 +49,29 @@ const Interrupted kCases[] = {
     {"HideInPictureByCtrlC", {"hide", "--wipe", "data.bin", "photo.bmp"}, SIGINT, 130, 300'000},
     {"HideInTextByCtrlC", {"hide", "--wipe", "data.bin", "letter.txt"}, SIGINT, 130, 100'000},
     {"Format2HideInPictureByCtrlC", {"hide", "--wipe", "--format", "2", "data.bin", "photo.bmp"}, SIGINT, 130, 300'000},
-    {"Format2HideInTextBySigterm", {"hide", "--wipe", "--format", "2", "data.bin", "letter.txt"}, SIGTERM, 143, 100'000},
+    {"Format2HideInTextBySigterm",
+     {"hide", "--wipe", "--format", "2", "data.bin", "letter.txt"},
+     SIGTERM,
+     143,
+     100'000},
     {"EncryptBySigterm", {"encrypt", "--wipe", "data.bin", "-o", "data.vef"}, SIGTERM, 143, 4'000'000},
-    {"RestoreByCtrlC", {"unhide", "--wipe", "big.vef", "-o", "restored.bin"}, SIGINT, 130, 4'000'000},
+    {"Format2EncryptBySigterm",
+     {"encrypt", "--wipe", "--format", "2", "data.bin", "-o", "data.vef"},
+     SIGTERM,
+     143,
+     4'000'000},
+    {"RestoreByCtrlC",
+     {"unhide", "--wipe", "big.vef", "-o", "restored.bin"},
+     SIGINT,
+     130,
+     4'000'000,
+     {"encrypt", "data.bin", "-o", "big.vef"}},
+    {"Format2RestoreByCtrlC",
+     {"unhide", "--wipe", "big.vef", "-o", "restored.bin"},
+     SIGINT,
+     130,
+     8'000'000,
+     {"encrypt", "--format", "2", "data.bin", "-o", "big.vef"}},
 };
 
 class InterruptedJob : public ::testing::TestWithParam<Interrupted> {};
@@ -80,9 +101,10 @@ TEST_P(InterruptedJob, RemovesItsTemporaryFileAndChangesNothing)
     }
     CliOptions options;
     options.cwd = work;
-    if (c.args[0] == "unhide") {
-        const CliResult made =
-            runCli({"encrypt", "data.bin", "-o", "big.vef", "--quiet", "--password-file", dir.file("pw")}, options);
+    if (!c.prepare.empty()) {
+        std::vector<std::string> prepare = c.prepare;
+        prepare.insert(prepare.end(), {"--quiet", "--password-file", dir.file("pw")});
+        const CliResult made = runCli(prepare, options);
         ASSERT_EQ(made.exitStatus, 0) << made.err;
     }
     const FolderSnapshot before = snapshotOf(work);
