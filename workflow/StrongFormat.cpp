@@ -132,15 +132,15 @@ bool readsWithoutPassword(const JobState& state)
     return reads;
 }
 
-bool runStrongUnhideJob(JobState& state, Services& ui)
+JobResult runStrongUnhideJob(JobState& state, Services& ui)
 {
     std::optional<SampleUnits> layout;
     if (state.carrierKind != CarrierKind::EncryptedFile && state.carrierKind != CarrierKind::Text &&
         !findUnits(state, layout)) {
         showMessage(ui, msg::kWrongPassword);
-        return false;
+        return JobResult::Failed;
     }
-    return format2::restore(state, ui, layoutOrNull(layout)) == JobResult::Done;
+    return format2::restore(state, ui, layoutOrNull(layout));
 }
 
 } // namespace velmoran

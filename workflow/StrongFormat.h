@@ -43,6 +43,6 @@ HiddenHeaderOutcome readAnyHiddenHeader(JobState& state, const std::string& pass
 bool readsWithoutPassword(const JobState& state);
 
 // The format-2 unhide job after readAnyHiddenHeader found format 2.
-bool runStrongUnhideJob(JobState& state, Services& ui);
+JobResult runStrongUnhideJob(JobState& state, Services& ui);
 
 } // namespace velmoran

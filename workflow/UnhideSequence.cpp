@@ -20,7 +20,7 @@ JobResult runChosenJob(JobState& state, Services& ui)
         return JobResult::Failed;
     }
     if (state.frameFormat == 2)
-        return runStrongUnhideJob(state, ui) ? JobResult::Done : JobResult::Failed;
+        return runStrongUnhideJob(state, ui);
     if (state.isEncryptedFile)
         return decryptFromFile(state, ui);
     if (state.carrierKind == CarrierKind::Text)
