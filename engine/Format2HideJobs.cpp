@@ -21,6 +21,19 @@
 
 namespace velmoran::format2 {
 
+void reportWriteFailed(Services& ui, const std::string& path)
+{
+    ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, path, lastErrorText()), kJobMessage);
+}
+
+void reportReadFailed(Services& ui, const std::string& path, const std::string& why)
+{
+    ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, path, why), kJobMessage);
+}
+
+namespace {
+
+// Opens the data file and checks that it still has the length chosen on the pages.
 bool openData(const std::string& path, std::int64_t expected, MessageId openFailedMessage, Services& ui, File& out)
 {
     out = File::openForReading(path);
@@ -35,18 +48,6 @@ bool openData(const std::string& path, std::int64_t expected, MessageId openFail
     return true;
 }
 
-void reportWriteFailed(Services& ui, const std::string& path)
-{
-    ui.showMessage(msg::kWriteFailed, formatMessage(msg::kWriteFailed, path, lastErrorText()), kJobMessage);
-}
-
-void reportReadFailed(Services& ui, const std::string& path, const std::string& why)
-{
-    ui.showMessage(msg::kReadFailed, formatMessage(msg::kReadFailed, path, why), kJobMessage);
-}
-
-namespace {
-
 // Renames the finished ".vef" into place.
 bool commitVef(ReplacementFile& temp, Services& ui)
 {
@@ -60,8 +61,7 @@ bool commitVef(ReplacementFile& temp, Services& ui)
     return false;
 }
 
-} // namespace
-
+// Compresses the data file once into `spool`, beside the carrier; reports a failure.
 bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std::string& dataPath,
                const std::string& carrierPath, Services& ui)
 {
@@ -79,6 +79,16 @@ bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std
         return false;
     }
     return false;
+}
+
+} // namespace
+
+bool spoolData(const HideRequest& request, MessageId openFailedMessage, Services& ui, CompressedSpool& spool)
+{
+    File data;
+    return openData(request.dataPath, request.dataSize, openFailedMessage, ui, data) &&
+           fillSpool(spool, data, static_cast<std::uint64_t>(request.dataSize), request.dataPath, request.targetPath,
+                     ui);
 }
 
 bool openCarrier(const std::string& targetPath, MessageId openFailedMessage, Services& ui, File& carrier,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "File.h"
+#include "HideJobs.h"
 #include "Services.h"
 
 #include <cstdint>
@@ -13,12 +14,10 @@ class CompressedSpool;
 
 // Steps the format-2 hide jobs share.
 
-// Opens the data file and checks that it still has the length chosen on the pages.
-bool openData(const std::string& path, std::int64_t expected, MessageId openFailedMessage, Services& ui, File& out);
-
-// Compresses the data file once into `spool`, beside the carrier; reports a failure.
-bool fillSpool(CompressedSpool& spool, File& data, std::uint64_t size, const std::string& dataPath,
-               const std::string& carrierPath, Services& ui);
+// Opens the request's data file, checks its length and compresses it once into `spool`,
+// beside the carrier; reports a failure, naming `openFailedMessage` when the data file
+// cannot be opened.
+bool spoolData(const HideRequest& request, MessageId openFailedMessage, Services& ui, CompressedSpool& spool);
 
 // Opens the carrier at `targetPath` for reading, with its status; reports a failure,
 // naming `openFailedMessage`.

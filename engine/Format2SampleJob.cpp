@@ -432,16 +432,12 @@ bool hideInEncoded(const SampleHide& hide, CarrierKind kind, Frame& frame)
 JobResult hideInSamples(const HideRequest& request, const SampleUnits* layout, Services& ui)
 {
     const std::string& targetPath = request.targetPath;
-    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
-    File data;
-    if (!openData(dataPath, request.dataSize, msg::kDataOpenFailed, ui, data))
+    CompressedSpool spool;
+    if (!spoolData(request, msg::kDataOpenFailed, ui, spool))
         return JobResult::Failed;
     const auto dataSize = static_cast<std::uint64_t>(request.dataSize);
-    CompressedSpool spool;
-    if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
-        return JobResult::Failed;
     File carrier;
     SampleHide hide{ui, targetPath, request.password, request.dataFileName, dataSize, spool, {}, {}};
     if (!openCarrier(targetPath, msg::kCarrierReadOpenFailed, ui, carrier, hide.status))

@@ -73,16 +73,12 @@ private:
 JobResult hideInText(const HideRequest& request, Services& ui)
 {
     const std::string& targetPath = request.targetPath;
-    const std::string& dataPath = request.dataPath;
     WaitCursor wait(ui);
 
-    File data;
-    if (!openData(dataPath, request.dataSize, msg::kHideDataOpenFailed, ui, data))
+    CompressedSpool spool;
+    if (!spoolData(request, msg::kHideDataOpenFailed, ui, spool))
         return JobResult::Failed;
     const auto dataSize = static_cast<std::uint64_t>(request.dataSize);
-    CompressedSpool spool;
-    if (!fillSpool(spool, data, dataSize, dataPath, targetPath, ui))
-        return JobResult::Failed;
     File carrier;
     struct stat status {};
     if (!openCarrier(targetPath, msg::kCarrierOpenFailed, ui, carrier, status))
