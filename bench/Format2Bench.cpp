@@ -8,6 +8,7 @@
 #include "Cipher.h"
 #include "Detectability.h"
 #include "Format2Constants.h"
+#include "Format2Groups.h"
 #include "Format2Jobs.h"
 #include "Format2Key.h"
 #include "Format2Places.h"
@@ -177,23 +178,37 @@ std::vector<std::uint8_t> frameBitsOf(const std::string& carrier, const std::str
     format2::deriveSubkey(master, format2::kBodyPlacesKeyId, bodyKey);
     const auto lsb = [&](std::uint64_t place) { return bytes[usable[static_cast<std::size_t>(place)]] & 1u; };
     std::vector<std::uint8_t> frame;
-    format2::SpreadPlaces prefix(placesKey, 8 * format2::kPrefixBytes, usable.size());
-    // The body's places depend on its length, which the first record states: the same
-    // as the hide job computes from the data.
+    const format2::PrefixPlaces prefix(placesKey, usable.size());
+    for (std::uint64_t k = 0; k < format2::kPrefixBytes; ++k) {
+        unsigned byte = 0;
+        for (unsigned bit = 0; bit < 8; ++bit)
+            byte |= lsb(prefix.places[8 * k + bit]) << bit;
+        frame.push_back(static_cast<std::uint8_t>(byte));
+    }
+    // The body's groups depend on its length, which the first record states: the same
+    // as the hide job computes from the data. Each group says its bits through the lowest
+    // bits of its units.
     const std::int64_t bits = format2::frameBits(data, static_cast<std::uint64_t>(state.originalSize));
     if (bits < 0)
         return {};
     const std::uint64_t body = static_cast<std::uint64_t>(bits) / 8 - format2::kPrefixBytes;
-    format2::BodyPlaces places(placesKey, bodyKey, usable.size(), 8 * body);
-    for (int part = 0; part < 2; ++part) {
-        const std::uint64_t count = part == 0 ? format2::kPrefixBytes : body;
-        for (std::uint64_t k = 0; k < count; ++k) {
-            unsigned byte = 0;
-            for (unsigned bit = 0; bit < 8; ++bit)
-                byte |= lsb(part == 0 ? prefix.next() : places.next()) << bit;
-            frame.push_back(static_cast<std::uint8_t>(byte));
-        }
+    const std::uint64_t freeSlots = usable.size() - prefix.places.size();
+    const format2::GroupShape shape = format2::groupShape(freeSlots, 8 * body);
+    format2::GroupStarts groups(bodyKey, shape, freeSlots);
+    format2::FreeSlots free(prefix);
+    std::uint64_t held = 0;
+    unsigned heldBits = 0;
+    while (!groups.done() && frame.size() < format2::kPrefixBytes + body) {
+        const std::uint64_t start = groups.next();
+        std::uint64_t says = 0;
+        for (std::uint64_t j = 1; j <= shape.units; ++j)
+            says ^= lsb(free.usableOf(start + j - 1)) * j;
+        held |= says << heldBits;
+        heldBits += shape.bits;
+        for (; heldBits >= 8; heldBits -= 8, held >>= 8)
+            frame.push_back(static_cast<std::uint8_t>(held));
     }
+    frame.resize(std::min<std::size_t>(frame.size(), format2::kPrefixBytes + body));
     return frame;
 }
 
@@ -239,8 +254,8 @@ void replaceLowestBits(const std::string& path, const SampleUnits& layout, std::
         auto& b = bytes[static_cast<std::size_t>(layout.offsetOf(gen() % units))];
         b = static_cast<std::uint8_t>((b & ~1u) | (gen() & 1u));
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Textbook LSB matching of `count` random usable units (1 to 254), for comparison: where

@@ -40,8 +40,7 @@ std::uint64_t KeyedRandom::belowWide(std::uint64_t bound)
     return static_cast<std::uint64_t>(product >> 64);
 }
 
-SpreadPlaces::SpreadPlaces(const Key& key, std::uint64_t count, std::uint64_t space)
-    : random_(key), count_(count)
+SpreadPlaces::SpreadPlaces(const Key& key, std::uint64_t count, std::uint64_t space) : random_(key), count_(count)
 {
     if (count > 0) {
         step_ = space / count;
@@ -49,11 +48,17 @@ SpreadPlaces::SpreadPlaces(const Key& key, std::uint64_t count, std::uint64_t sp
     }
 }
 
-BodyPlaces::BodyPlaces(const Key& prefixKey, const Key& bodyKey, std::uint64_t units, std::uint64_t bodyBits)
-    : prefix_(prefixKey, kPrefixBytes * 8, units), body_(bodyKey, bodyBits, units - kPrefixBytes * 8),
-      units_(units)
+PrefixPlaces::PrefixPlaces(const Key& prefixKey, std::uint64_t usable)
 {
-    nextPrefix_ = prefix_.next();
+    places.reserve(kPrefixBytes * 8);
+    SpreadPlaces draw(prefixKey, kPrefixBytes * 8, usable);
+    while (!draw.done())
+        places.push_back(draw.next());
+}
+
+PrefixPlaces::~PrefixPlaces()
+{
+    secureZero(places.data(), places.size() * sizeof places[0]);
 }
 
 } // namespace velmoran::format2

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace velmoran::format2 {
 
@@ -112,29 +113,39 @@ private:
     std::uint64_t stepRemainder_ = 0;
 };
 
-// The body's places: spread over the units that the prefix's places leave free, and
-// mapped back to carrier units by stepping over the prefix's places.
-class BodyPlaces {
+// The prefix's places over `usable` units, ascending. They say where the frame lies, and
+// are wiped when done.
+struct PrefixPlaces {
+    PrefixPlaces(const Key& prefixKey, std::uint64_t usable);
+    ~PrefixPlaces();
+    PrefixPlaces(const PrefixPlaces&) = delete;
+    PrefixPlaces& operator=(const PrefixPlaces&) = delete;
+
+    std::vector<std::uint64_t> places;
+};
+
+// The usable units that the prefix's places leave to the body, in order: free slot r is
+// the usable unit r + (the prefix places at or below that unit). Asked in ascending order.
+class FreeSlots {
 public:
-    BodyPlaces(const Key& prefixKey, const Key& bodyKey, std::uint64_t units, std::uint64_t bodyBits);
-    bool done() const { return body_.done(); }
-    std::uint64_t next()
+    explicit FreeSlots(const PrefixPlaces& prefix) : prefix_(prefix.places) {}
+
+    std::uint64_t usableOf(std::uint64_t free)
     {
-        // Free slot r is the carrier unit r + (prefix places at or below that unit).
-        const std::uint64_t free = body_.next();
-        while (nextPrefix_ <= free + skipped_) {
-            ++skipped_;
-            nextPrefix_ = prefix_.done() ? units_ : prefix_.next();
-        }
-        return free + skipped_;
+        while (below_ < prefix_.size() && prefix_[below_] <= free + below_)
+            ++below_;
+        return free + below_;
     }
+    // The first prefix place beyond the last unit asked for; none is kNoSlot.
+    std::uint64_t nextPrefix() const { return below_ < prefix_.size() ? prefix_[below_] : kNoSlot; }
+    // Steps past the prefix place nextPrefix(), for a caller that walks the units itself.
+    void passPrefix() { ++below_; }
+
+    static constexpr std::uint64_t kNoSlot = ~std::uint64_t{0};
 
 private:
-    SpreadPlaces prefix_;
-    SpreadPlaces body_;
-    std::uint64_t skipped_ = 0;  // prefix places below the current body place
-    std::uint64_t nextPrefix_;   // the next prefix place, or the unit count after the last
-    std::uint64_t units_;
+    const std::vector<std::uint64_t>& prefix_;
+    std::size_t below_ = 0;
 };
 
 // Bits of frame bytes, least significant first.

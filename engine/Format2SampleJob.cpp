@@ -1,6 +1,7 @@
 #include "CarrierReplacement.h"
 #include "FileSystem.h"
 #include "Format2Frame.h"
+#include "Format2Groups.h"
 #include "Format2JobSupport.h"
 #include "Format2Jobs.h"
 #include "Format2Places.h"
@@ -109,22 +110,106 @@ void matchBit(std::uint8_t& unit, bool bit, StepBits& step)
     unit = static_cast<std::uint8_t>(value + change * (2 * up) - change);
 }
 
-// The frame's bits at their places, for a UsableCursor: the prefix's and the body's
-// places, both ascending over the usable units, merged into one series that is drawn a
-// batch ahead; the body's bytes are sealed as their places come. The units found are
-// changed a batch at a time, in a tight loop of their own.
+// The units that the body's groups change, found by a pass that runs ahead of the
+// writing one over the carrier as it was: for each group, the unit that makes it say the
+// body's next k bits, when it does not say them already. The writing pass asks for them
+// in order, so this pass has read each group before the writing one reaches it, and holds
+// no more than one stretch of units' changes.
+class GroupChanges {
+public:
+    GroupChanges(std::unique_ptr<UnitSource> units, const PrefixPlaces& prefix, const Key& bodyKey,
+                 std::uint64_t usable, BodyBytes& body, std::uint64_t bodyLength)
+        : units_(std::move(units)), scanner_(prefix, bodyKey, usable, 8 * bodyLength), body_(body),
+          bytesLeft_(bodyLength)
+    {
+        queue_.reserve(kStretchUnits);
+    }
+    ~GroupChanges()
+    {
+        secureZero(queue_.data(), queue_.capacity() * sizeof(std::uint64_t));
+        secureZero(&reservoir_, sizeof reservoir_);
+    }
+    GroupChanges(const GroupChanges&) = delete;
+    GroupChanges& operator=(const GroupChanges&) = delete;
+
+    // The free slot of the next unit to change; false when there are no more, or after a
+    // failure.
+    bool next(std::uint64_t& freeSlot)
+    {
+        while (taken_ == queue_.size()) {
+            queue_.clear();
+            taken_ = 0;
+            if (scanner_.done() || spoolFailed_)
+                return false;
+            if (left_ == 0 && !units_->next(batch_, left_))
+                return false;
+            const std::size_t count = std::min(left_, kStretchUnits);
+            const unsigned k = scanner_.shape().bits;
+            scanner_.pass(batch_, count, [&](std::uint64_t firstFree, std::uint32_t says) {
+                const std::uint32_t change = says ^ wanted(k);
+                if (change != 0)
+                    queue_.push_back(firstFree + change - 1);
+            });
+            batch_ += count;
+            left_ -= count;
+        }
+        freeSlot = queue_[taken_++];
+        return true;
+    }
+    // Every group was read.
+    bool done() const { return scanner_.done(); }
+    bool spoolFailed() const { return spoolFailed_; }
+    // Why the carrier could not be read; empty while it could.
+    std::string readError() const { return units_->error(); }
+
+private:
+    // The body's next k bits, least significant first; past its end, zeros.
+    std::uint32_t wanted(unsigned k)
+    {
+        while (held_ < k && bytesLeft_ > 0) {
+            std::uint8_t byte = 0;
+            if (!body_.next(byte))
+                spoolFailed_ = true;
+            reservoir_ |= static_cast<std::uint64_t>(byte) << held_;
+            held_ += 8;
+            --bytesLeft_;
+        }
+        const auto bits = static_cast<std::uint32_t>(reservoir_ & ((std::uint64_t{1} << k) - 1));
+        reservoir_ >>= k;
+        held_ = held_ > k ? held_ - k : 0;
+        return bits;
+    }
+
+    std::unique_ptr<UnitSource> units_;
+    GroupScanner scanner_;
+    BodyBytes& body_;
+    std::uint64_t bytesLeft_;
+    std::uint64_t reservoir_ = 0;
+    unsigned held_ = 0;
+    bool spoolFailed_ = false;
+    const std::uint8_t* batch_ = nullptr;
+    std::size_t left_ = 0;
+    std::vector<std::uint64_t> queue_;
+    std::size_t taken_ = 0;
+};
+
+// Where a place's unit must go: the prefix's bits as they are, and a body change to the
+// other lowest bit.
+constexpr std::uint8_t kFlip = 2;
+
+// The frame's changes at their places, for a UsableCursor: the prefix's places with their
+// bits and the body's changed units, both ascending over the usable units, merged into
+// one series that is drawn a batch ahead. The units found are changed a batch at a time,
+// in a tight loop of their own.
 class FramePlaces {
 public:
-    FramePlaces(const std::uint8_t* prefix, const Key& prefixKey, const FrameKeys& keys, std::uint64_t usable,
-                BodyBytes& body, std::uint64_t bodyLength)
-        : prefix_(prefix), prefixPlaces_(prefixKey, kPrefixBits, usable),
-          bodyPlaces_(prefixKey, keys.bodyPlaces, usable, 8 * bodyLength), body_(body), bodyBits_(8 * bodyLength),
-          step_(keys.step), places_(kBatchRoom), bits_(kBatchRoom)
+    FramePlaces(const std::uint8_t* prefix, const PrefixPlaces& prefixPlaces, const FrameKeys& keys,
+                GroupChanges& changes)
+        : prefix_(prefix), prefixPlaces_(prefixPlaces.places), free_(prefixPlaces), changes_(changes), step_(keys.step),
+          places_(kBatchRoom), bits_(kBatchRoom)
     {
-        nextPrefix_ = prefixPlaces_.next();
         draw();
     }
-    ~FramePlaces() { secureZero(&byte_, sizeof byte_); }
     FramePlaces(const FramePlaces&) = delete;
     FramePlaces& operator=(const FramePlaces&) = delete;
 
@@ -140,71 +225,54 @@ public:
     void handleFound()
     {
         StepBits step{step_, stepBits_, stepLeft_};
-        places_.takeFound([&](std::size_t k, std::uint8_t& unit) { matchBit(unit, bits_[k] != 0, step); });
+        places_.takeFound([&](std::size_t k, std::uint8_t& unit) {
+            const unsigned wanted = bits_[k];
+            matchBit(unit, ((wanted & 1u) | ((wanted >> 1) & ~unit & 1u)) != 0, step);
+        });
         stepBits_ = step.bits;
         stepLeft_ = step.left;
     }
-    // True when the body could not be read from the spool.
-    bool failed() const { return failed_; }
 
 private:
-    // A batch of body places, and the prefix's places that fall among them.
+    // A batch of body changes, and the prefix's places that fall among them.
     static constexpr std::size_t kBatchRoom = kPlaceBatch + kPrefixBits;
 
-    // Draws the next places. The state of the draw lives in locals meanwhile, and the
-    // batch is written through pointers that share nothing with it, so the compiler keeps
-    // it in registers.
+    // Draws the next places. The batch is written through pointers that share nothing
+    // with the draw's state.
     void draw()
     {
         std::uint64_t* __restrict places = places_.wanted();
         std::uint8_t* __restrict bits = bits_.data();
         std::size_t filled = 0;
-        std::uint64_t nextPrefix = nextPrefix_;
         const auto prefixBelow = [&](std::uint64_t limit) {
-            while (nextPrefix < limit) {
-                places[filled] = nextPrefix;
-                bits[filled++] = static_cast<std::uint8_t>(frameBit(prefix_, prefixBit_++));
-                nextPrefix = prefixPlaces_.done() ? kNoPlace : prefixPlaces_.next();
+            for (; prefixAt_ < prefixPlaces_.size() && prefixPlaces_[prefixAt_] < limit; ++prefixAt_) {
+                places[filled] = prefixPlaces_[prefixAt_];
+                bits[filled++] = static_cast<std::uint8_t>(frameBit(prefix_, prefixAt_));
             }
         };
-        std::uint64_t bodyBit = bodyBit_;
-        const std::uint64_t end = std::min<std::uint64_t>(bodyBits_, bodyBit + kPlaceBatch);
-        std::uint8_t byte = byte_;
-        for (; bodyBit < end; ++bodyBit) {
-            if (bodyBit % 8 == 0 && !body_.next(byte)) {
-                failed_ = true;
-                break;
-            }
-            const std::uint64_t place = bodyPlaces_.next();
-            if (nextPrefix < place)
-                prefixBelow(place);
+        std::uint64_t free = 0;
+        bool more = true;
+        while (filled < kPlaceBatch && (more = changes_.next(free))) {
+            const std::uint64_t place = free_.usableOf(free);
+            prefixBelow(place);
             places[filled] = place;
-            bits[filled++] = static_cast<std::uint8_t>((byte >> (bodyBit % 8)) & 1u);
+            bits[filled++] = kFlip;
         }
-        if (!failed_ && bodyBit == bodyBits_)
+        if (!more && changes_.done())
             prefixBelow(kNoPlace);
-        bodyBit_ = bodyBit;
-        byte_ = byte;
-        secureZero(&byte, sizeof byte);
-        nextPrefix_ = nextPrefix;
         places_.start(filled);
     }
 
     const std::uint8_t* prefix_;
-    SpreadPlaces prefixPlaces_;
-    BodyPlaces bodyPlaces_;
-    BodyBytes& body_;
-    std::uint64_t bodyBits_;
+    const std::vector<std::uint64_t>& prefixPlaces_;
+    std::size_t prefixAt_ = 0;
+    FreeSlots free_;
+    GroupChanges& changes_;
     KeyedRandom step_;
     std::uint64_t stepBits_ = 0;
     unsigned stepLeft_ = 0;
     PlaceBuffer<std::uint8_t> places_;
     SecureBuffer bits_;
-    std::uint64_t nextPrefix_ = kNoPlace;
-    std::uint64_t prefixBit_ = 0;
-    std::uint64_t bodyBit_ = 0;
-    std::uint8_t byte_ = 0;
-    bool failed_ = false;
 };
 
 // The look at the user interface during a pass: progress as the share of the units gone
@@ -251,6 +319,8 @@ struct SampleHide {
     const std::string& dataFileName;
     std::uint64_t dataSize;
     CompressedSpool& spool;
+    CarrierKind kind;
+    const SampleUnits* layout;
     UnitCount units;
     struct stat status;
 };
@@ -258,12 +328,21 @@ struct SampleHide {
 // The frame's keys, its prefix and its places, made once the carrier is ready to take it.
 class Frame {
 public:
-    // Derives the keys (reporting a failure) and seals the first record.
+    // Derives the keys (reporting a failure), seals the first record and opens the pass
+    // that reads the body's groups ahead of the writing one.
     bool make(const SampleHide& hide)
     {
         if (!makeKeys(hide.password, keys_, hide.ui))
             return false;
-        prefixPlacesKey(hide.password, prefixKey_);
+        std::string why;
+        auto ahead = openUnits(hide.targetPath, hide.kind, hide.layout, why);
+        if (!ahead) {
+            reportUnusable(hide.ui, hide.targetPath, why);
+            return false;
+        }
+        Key prefixKey;
+        prefixPlacesKey(hide.password, prefixKey);
+        prefixPlaces_.emplace(prefixKey, hide.units.usable);
         sealer_.emplace(keys_.stream);
         Head head;
         head.dataSize = hide.dataSize;
@@ -271,7 +350,9 @@ public:
         head.name = hide.dataFileName;
         writePrefix(keys_, *sealer_, head, prefix_);
         body_.emplace(*sealer_, hide.spool);
-        places_.emplace(prefix_, prefixKey_, keys_, hide.units.usable, *body_, head.bodyLength);
+        changes_.emplace(std::move(ahead), *prefixPlaces_, keys_.bodyPlaces, hide.units.usable, *body_,
+                         head.bodyLength);
+        places_.emplace(prefix_, *prefixPlaces_, keys_, *changes_);
         return true;
     }
     ~Frame() { secureZero(prefix_, sizeof prefix_); }
@@ -281,12 +362,16 @@ public:
     // After the pass: false, reported, when not every bit found its place.
     bool complete(const SampleHide& hide)
     {
-        if (places_->failed()) {
+        if (changes_->spoolFailed()) {
             showFileMessage(hide.ui, msg::kTempFileOpenFailed, FileAction::Create, hide.targetPath, errno);
             return false;
         }
+        if (const std::string why = changes_->readError(); !why.empty()) {
+            reportReadFailed(hide.ui, hide.targetPath, why);
+            return false;
+        }
         // The carrier lost units since they were counted.
-        if (places_->want() != kNoPlace) {
+        if (!changes_->done() || places_->want() != kNoPlace) {
             showMessage(hide.ui, msg::kCarrierEndsBeforeFrame);
             return false;
         }
@@ -295,10 +380,11 @@ public:
 
 private:
     FrameKeys keys_;
-    Key prefixKey_;
+    std::optional<PrefixPlaces> prefixPlaces_;
     std::optional<Sealer> sealer_;
     std::uint8_t prefix_[kPrefixBytes]{};
     std::optional<BodyBytes> body_;
+    std::optional<GroupChanges> changes_;
     std::optional<FramePlaces> places_;
 };
 
@@ -439,7 +525,8 @@ JobResult hideInSamples(const HideRequest& request, const SampleUnits* layout, S
         return JobResult::Failed;
     const auto dataSize = static_cast<std::uint64_t>(request.dataSize);
     File carrier;
-    SampleHide hide{ui, targetPath, request.password, request.dataFileName, dataSize, spool, {}, {}};
+    SampleHide hide{
+        ui, targetPath, request.password, request.dataFileName, dataSize, spool, request.carrierKind, layout, {}, {}};
     if (!openCarrier(targetPath, msg::kCarrierReadOpenFailed, ui, carrier, hide.status))
         return JobResult::Failed;
 

@@ -1,6 +1,7 @@
 #include "Format2Jobs.h"
 
 #include "FileSystem.h"
+#include "Format2Groups.h"
 #include "Format2JobSupport.h"
 #include "Format2Places.h"
 #include "Format2Stream.h"
@@ -18,8 +19,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 
 namespace velmoran::format2 {
 namespace {
@@ -187,92 +188,40 @@ private:
     std::uint64_t left_;
 };
 
-// The body's bits read from their places, for a UsableCursor, into bytes that wait in a
-// buffer until they are taken. A pass over a batch of units reads all the places in it.
-class BodyBits {
-public:
-    // Bytes that may wait: what a take may leave, and what one batch of units holds.
-    static constexpr std::size_t kWaitingBytes = kRecordSealedBytes + kUnitWindowBytes / 8 + 1;
-
-    BodyBits(const Key& prefixKey, const Key& bodyKey, std::uint64_t usable, std::uint64_t length)
-        : draw_(prefixKey, bodyKey, usable, 8 * length), toDraw_(8 * length), places_(kPlaceBatch),
-          waiting_(kWaitingBytes)
-    {
-        draw();
-    }
-    ~BodyBits() { secureZero(&byte_, sizeof byte_); }
-    BodyBits(const BodyBits&) = delete;
-    BodyBits& operator=(const BodyBits&) = delete;
-
-    PlaceBatch<const std::uint8_t>& batch() { return places_.batch(); }
-    void refill()
-    {
-        handleFound();
-        draw();
-    }
-    void handleFound()
-    {
-        places_.takeFound([&](std::size_t, const std::uint8_t& unit) {
-            byte_ = static_cast<std::uint8_t>(byte_ | ((unit & 1u) << bit_));
-            if (++bit_ == 8) {
-                waiting_[ready_++] = byte_;
-                byte_ = 0;
-                bit_ = 0;
-            }
-        });
-    }
-
-    std::size_t ready() const { return ready_; }
-    // The first `count` ready bytes.
-    void take(std::uint8_t* out, std::size_t count)
-    {
-        std::memcpy(out, waiting_.data(), count);
-        std::memmove(waiting_.data(), waiting_.data() + count, ready_ - count);
-        ready_ -= count;
-    }
-
-private:
-    static constexpr std::size_t kPlaceBatch = 4096;
-
-    void draw()
-    {
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(toDraw_, kPlaceBatch));
-        for (std::size_t k = 0; k < count; ++k)
-            places_.wanted()[k] = draw_.next();
-        toDraw_ -= count;
-        places_.start(count);
-    }
-
-    BodyPlaces draw_;
-    std::uint64_t toDraw_;
-    PlaceBuffer<const std::uint8_t> places_;
-    SecureBuffer waiting_;
-    std::size_t ready_ = 0;
-    std::uint8_t byte_ = 0;
-    unsigned bit_ = 0;
-};
-
+// The body read from its groups as the carrier's units go by: each group says its k bits,
+// which wait as bytes in a buffer until they are taken.
 class SampleBody : public SealedSource {
 public:
+    // Bytes that may wait: what a take may leave, and what one batch of units says.
+    static constexpr std::size_t kWaitingBytes = kRecordSealedBytes + kUnitWindowBytes / 8 + 1;
+
     SampleBody(std::unique_ptr<UnitSource> units, const Key& prefixKey, const Key& bodyKey, std::uint64_t usable,
                std::uint64_t length)
-        : units_(std::move(units)), bits_(prefixKey, bodyKey, usable, length), left_(length)
+        : units_(std::move(units)), prefix_(prefixKey, usable), scanner_(prefix_, bodyKey, usable, 8 * length),
+          waiting_(kWaitingBytes), left_(length), unread_(length)
     {
     }
+    ~SampleBody() override { secureZero(&reservoir_, sizeof reservoir_); }
+    SampleBody(const SampleBody&) = delete;
+    SampleBody& operator=(const SampleBody&) = delete;
+
     bool take(std::uint8_t* out, std::size_t count) override
     {
         if (count > left_)
             return false;
-        while (bits_.ready() < count) {
+        while (ready_ < count) {
             const std::uint8_t* batch = nullptr;
             std::size_t length = 0;
             if (!units_->next(batch, length)) {
                 failed_ = units_->failed();
                 return false;
             }
-            cursor_.pass(batch, length, bits_);
+            const unsigned k = scanner_.shape().bits;
+            scanner_.pass(batch, length, [&](std::uint64_t, std::uint32_t says) { keep(says, k); });
         }
-        bits_.take(out, count);
+        std::memcpy(out, waiting_.data(), count);
+        std::memmove(waiting_.data(), waiting_.data() + count, ready_ - count);
+        ready_ -= count;
         left_ -= count;
         return true;
     }
@@ -280,10 +229,28 @@ public:
     bool failed() const override { return failed_; }
 
 private:
+    // A group's k bits, least significant first; those past the body's end are not kept.
+    void keep(std::uint32_t bits, unsigned k)
+    {
+        reservoir_ |= static_cast<std::uint64_t>(bits) << held_;
+        held_ += k;
+        while (held_ >= 8 && unread_ > 0) {
+            waiting_[ready_++] = static_cast<std::uint8_t>(reservoir_);
+            reservoir_ >>= 8;
+            held_ -= 8;
+            --unread_;
+        }
+    }
+
     std::unique_ptr<UnitSource> units_;
-    UsableCursor cursor_;
-    BodyBits bits_;
-    std::uint64_t left_;
+    PrefixPlaces prefix_;
+    GroupScanner scanner_;
+    SecureBuffer waiting_;
+    std::size_t ready_ = 0;
+    std::uint64_t left_;   // bytes not yet taken
+    std::uint64_t unread_; // bytes not yet read from the groups
+    std::uint64_t reservoir_ = 0;
+    unsigned held_ = 0;
     bool failed_ = false;
 };
 
@@ -321,8 +288,8 @@ JobResult restoreInto(JobState& state, Services& ui, const SampleUnits* layout, 
 {
     PrefixReader reader(state, layout);
     if (!reader.open()) {
-        showMessage(ui, state.carrierKind == CarrierKind::EncryptedFile ? msg::kVefOpenFailed
-                                                                          : msg::kCarrierOpenFailed);
+        showMessage(ui,
+                    state.carrierKind == CarrierKind::EncryptedFile ? msg::kVefOpenFailed : msg::kCarrierOpenFailed);
         return JobResult::Failed;
     }
     Key master, placesKey;

@@ -77,6 +77,57 @@ private:
     std::size_t handled_ = 0;
 };
 
+// Units looked at together; their positions fit 16 bits.
+inline constexpr std::size_t kStretchUnits = std::size_t{1} << 16;
+inline constexpr std::size_t kBlockUnits = 64;
+
+// The usable units of a whole block.
+inline unsigned countBlock(const std::uint8_t* block)
+{
+    unsigned usable = 0;
+    for (std::size_t k = 0; k < kBlockUnits; ++k)
+        usable += isUsable(block[k]);
+    return usable;
+}
+
+// Bit j set where unit j of the block is 0 or 255.
+inline std::uint64_t saturatedIn(const std::uint8_t* block, std::size_t length)
+{
+    std::uint64_t saturated = 0;
+    std::size_t at = 0;
+    // Eight units at a time: a byte's high bit in `nonZero` says it is not 0, in the
+    // same of the complement that it is not 255; the eight high bits are then
+    // gathered into one byte by a multiplication.
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    constexpr std::uint64_t kGather = 0x0102040810204080ull;
+    const auto nonZero = [](std::uint64_t v) { return (((v & kLow7) + kLow7) | v) & kHigh; };
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, block + at, sizeof word);
+        const std::uint64_t edges = ~(nonZero(word) & nonZero(~word)) & kHigh;
+        saturated |= (((edges >> 7) * kGather) >> 56) << at;
+    }
+    for (; at < length; ++at)
+        saturated |= static_cast<std::uint64_t>(!isUsable(block[at])) << at;
+    return saturated;
+}
+
+// Lists the positions of the units at 0 or 255, ascending; returns how many there are.
+inline std::size_t listSaturated(const std::uint8_t* units, std::size_t count, std::uint16_t* out)
+{
+    std::size_t listed = 0;
+    for (std::size_t block = 0; block < count; block += kBlockUnits) {
+        const std::size_t length = std::min(kBlockUnits, count - block);
+        if (length == kBlockUnits ? countBlock(units + block) == kBlockUnits
+                                  : countUsable(units + block, length) == length)
+            continue;
+        for (std::uint64_t mask = saturatedIn(units + block, length); mask != 0; mask &= mask - 1)
+            out[listed++] = static_cast<std::uint16_t>(block + static_cast<std::size_t>(std::countr_zero(mask)));
+    }
+    return listed;
+}
+
 // Finds units by their usable index while a carrier's units go by in file order, one
 // batch after another. A stretch of units is counted a block at a time, and the saturated
 // units of the blocks that have any are listed (a photograph has few such blocks, and a
@@ -130,56 +181,6 @@ public:
     std::uint64_t passed() const { return passed_; }
 
 private:
-    // Units looked at together; their positions fit 16 bits.
-    static constexpr std::size_t kStretchUnits = std::size_t{1} << 16;
-    static constexpr std::size_t kBlockUnits = 64;
-
-    // Lists the positions of the units at 0 or 255, ascending; returns how many there are.
-    static std::size_t listSaturated(const std::uint8_t* units, std::size_t count, std::uint16_t* out)
-    {
-        std::size_t listed = 0;
-        for (std::size_t block = 0; block < count; block += kBlockUnits) {
-            const std::size_t length = std::min(kBlockUnits, count - block);
-            if (length == kBlockUnits ? countBlock(units + block) == kBlockUnits
-                                      : countUsable(units + block, length) == length)
-                continue;
-            for (std::uint64_t mask = saturatedIn(units + block, length); mask != 0; mask &= mask - 1)
-                out[listed++] = static_cast<std::uint16_t>(block + static_cast<std::size_t>(std::countr_zero(mask)));
-        }
-        return listed;
-    }
-
-    static unsigned countBlock(const std::uint8_t* block)
-    {
-        unsigned usable = 0;
-        for (std::size_t k = 0; k < kBlockUnits; ++k)
-            usable += isUsable(block[k]);
-        return usable;
-    }
-
-    // Bit j set where unit j of the block is 0 or 255.
-    static std::uint64_t saturatedIn(const std::uint8_t* block, std::size_t length)
-    {
-        std::uint64_t saturated = 0;
-        std::size_t at = 0;
-        // Eight units at a time: a byte's high bit in `nonZero` says it is not 0, in the
-        // same of the complement that it is not 255; the eight high bits are then
-        // gathered into one byte by a multiplication.
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-        constexpr std::uint64_t kGather = 0x0102040810204080ull;
-        const auto nonZero = [](std::uint64_t v) { return (((v & kLow7) + kLow7) | v) & kHigh; };
-        for (; at + 8 <= length; at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, block + at, sizeof word);
-            const std::uint64_t edges = ~(nonZero(word) & nonZero(~word)) & kHigh;
-            saturated |= (((edges >> 7) * kGather) >> 56) << at;
-        }
-        for (; at < length; ++at)
-            saturated |= static_cast<std::uint64_t>(!isUsable(block[at])) << at;
-        return saturated;
-    }
-
     std::vector<std::uint16_t> saturated_;
     std::uint64_t passed_ = 0;
 };

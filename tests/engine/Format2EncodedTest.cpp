@@ -5,6 +5,7 @@
 // flipped frame bit among the samples is refused with nothing restored.
 #include "FlacCarrier.h"
 #include "Format2Constants.h"
+#include "Format2Groups.h"
 #include "Format2Jobs.h"
 #include "Format2Places.h"
 #include "Format2Stream.h"
@@ -281,7 +282,20 @@ TEST_P(Format2Encoded, AFlippedFrameBitIsRefusedWithNothingRestored)
     Head head;
     ASSERT_TRUE(opener.start(streamKey, prefixBytes + kSaltBytes));
     ASSERT_TRUE(opener.openHead(prefixBytes + kSaltBytes + kStreamHeaderBytes, head));
-    BodyPlaces bodyPlaces(placesKey, bodyKey, usable.size(), 8 * head.bodyLength);
+    const PrefixPlaces prefixList(placesKey, usable.size());
+    const std::uint64_t freeSlots = usable.size() - prefix.size();
+    const GroupShape shape = groupShape(freeSlots, 8 * head.bodyLength);
+    GroupStarts groups(bodyKey, shape, freeSlots);
+    FreeSlots free(prefixList);
+    // The units of the body's groups, the first group's first.
+    std::uint64_t groupStart = groups.next(), inGroup = 0;
+    const auto nextBodyUnit = [&] {
+        if (inGroup == shape.units) {
+            groupStart = groups.next();
+            inGroup = 0;
+        }
+        return free.usableOf(groupStart + inGroup++);
+    };
 
     // A place whose unit stays usable when its lowest bit flips (not 1 or 254), so that
     // nothing but that one frame bit changes.
@@ -296,7 +310,7 @@ TEST_P(Format2Encoded, AFlippedFrameBitIsRefusedWithNothingRestored)
     std::size_t prefixAt = 8 * (kSaltBytes + kStreamHeaderBytes) + 40;
     const std::pair<std::uint64_t, const char*> flips[] = {
         {flippable([&] { return prefix[prefixAt++]; }), "first record bit"},
-        {flippable([&] { return bodyPlaces.next(); }), "body bit"},
+        {flippable(nextBodyUnit), "body group's unit"},
     };
     for (const auto& [unit, what] : flips) {
         test::writeFile(carrier.path, good);

@@ -6,6 +6,7 @@
 // are refused alike, with no restored file left behind.
 
 #include "Format2Constants.h"
+#include "Format2Groups.h"
 #include "Format2Jobs.h"
 #include "Format2Places.h"
 #include "Format2Stream.h"
@@ -42,8 +43,7 @@ struct Fixture {
 
 // A bottom-up BMP whose pixel bytes are `pixel(k)` for the k-th colour byte; row padding
 // and alpha are 0xEE so that a change to them shows.
-template <typename PixelByte>
-Fixture bitmap(int width, int height, int bits, PixelByte pixel)
+template <typename PixelByte> Fixture bitmap(int width, int height, int bits, PixelByte pixel)
 {
     Fixture f;
     const int stride = ((width * bits + 31) / 32) * 4;
@@ -73,8 +73,12 @@ Fixture bitmap(int width, int height, int bits, PixelByte pixel)
         for (int p = width * bits / 8; p < stride; ++p)
             f.bytes.push_back(0xEE);
     }
-    f.layout = SampleUnits{54, stride, static_cast<std::uint64_t>(height), static_cast<std::uint64_t>(width),
-                            static_cast<unsigned>(bits / 8), 3};
+    f.layout = SampleUnits{54,
+                           stride,
+                           static_cast<std::uint64_t>(height),
+                           static_cast<std::uint64_t>(width),
+                           static_cast<unsigned>(bits / 8),
+                           3};
     return f;
 }
 
@@ -105,7 +109,8 @@ Fixture wave(int samples, int bits)
         f.bytes.push_back(static_cast<std::uint8_t>(c));
     le(f.bytes, static_cast<std::uint32_t>(samples * bytes), 4);
     f.bytes.insert(f.bytes.end(), values.begin(), values.end());
-    f.layout = SampleUnits{44, samples * bytes, 1, static_cast<std::uint64_t>(samples), static_cast<unsigned>(bytes), 1};
+    f.layout =
+        SampleUnits{44, samples * bytes, 1, static_cast<std::uint64_t>(samples), static_cast<unsigned>(bytes), 1};
     return f;
 }
 
@@ -257,10 +262,17 @@ TEST_P(Format2Container, RoundTripChangesOnlyFrameUnitsByOne)
     const auto after = test::readFile(job.carrierPath);
     if (job.layout() != nullptr) {
         const std::size_t changed = expectOnlyUsableUnitsMovedByOne(job.carrier.bytes, after, job.carrier.layout);
-        // About half the frame's bits already match: those units stay as they were.
-        const std::size_t frameBits = 8 * (kPrefixBytes + 3000);
-        EXPECT_GT(changed, frameBits / 4);
-        EXPECT_LT(changed, frameBits);
+        // About half the prefix's units change, and one unit in each of the body's groups
+        // but for the one in 2^k that already says its bits.
+        const auto bits = frameBits(job.dataPath, job.data.size());
+        ASSERT_GT(bits, 0);
+        const std::uint64_t prefixBits = 8 * kPrefixBytes;
+        const GroupShape shape = groupShape(usableOffsets(job.carrier.bytes, job.carrier.layout).size() - prefixBits,
+                                            static_cast<std::uint64_t>(bits) - prefixBits);
+        EXPECT_GT(shape.bits, 1u) << "the carrier leaves room for groups";
+        const double expected =
+            prefixBits / 2.0 + static_cast<double>(shape.groups) * (1.0 - 1.0 / static_cast<double>(shape.units + 1));
+        EXPECT_NEAR(static_cast<double>(changed), expected, 0.05 * expected);
     } else if (c.make().kind == CarrierKind::EncryptedFile) {
         ASSERT_GE(after.size(), kVefHeaderBytes + kPrefixBytes);
         EXPECT_EQ(std::string(after.begin(), after.begin() + 24), std::string(kHeadAssociatedData));
@@ -321,11 +333,13 @@ TEST(Format2Flips, AnyFlippedBitOfAVefIsRefused)
     const auto good = test::readFile(job.carrierPath);
     const std::size_t body = kVefHeaderBytes + kPrefixBytes;
     const std::pair<std::size_t, const char*> places[] = {
-        {0, "type tag"},          {23, "minor version"},
+        {0, "type tag"},
+        {23, "minor version"},
         {kVefHeaderBytes + 5, "salt"},
         {kVefHeaderBytes + kSaltBytes + 9, "stream header"},
         {kVefHeaderBytes + kSaltBytes + kStreamHeaderBytes + 200, "first record"},
-        {body, "first body record"}, {body + kRecordSealedBytes + 70000, "second body record"},
+        {body, "first body record"},
+        {body + kRecordSealedBytes + 70000, "second body record"},
         {good.size() - 1, "last byte"},
     };
     for (const auto& [offset, what] : places) {
@@ -367,15 +381,19 @@ TEST(Format2Flips, AnyFlippedFrameBitOfAPictureIsRefused)
     ASSERT_TRUE(opener.start(streamKey, prefixBytes + kSaltBytes));
     ASSERT_TRUE(opener.openHead(prefixBytes + kSaltBytes + kStreamHeaderBytes, head));
     ASSERT_GE(head.bodyLength, kRecordOverhead);
-    BodyPlaces bodyPlaces(placesKey, bodyKey, usable.size(), 8 * head.bodyLength);
-    const std::uint64_t firstBody = bodyPlaces.next();
+    // The first unit of the body's first group.
+    const PrefixPlaces prefixList(placesKey, usable.size());
+    const std::uint64_t freeSlots = usable.size() - prefix.size();
+    GroupStarts groups(bodyKey, groupShape(freeSlots, 8 * head.bodyLength), freeSlots);
+    FreeSlots free(prefixList);
+    const std::uint64_t firstBody = free.usableOf(groups.next());
 
     const std::pair<std::uint64_t, const char*> flips[] = {
         {prefix[3], "salt bit"},
         {prefix[8 * kSaltBytes + 1], "stream header bit"},
         {prefix[8 * (kSaltBytes + kStreamHeaderBytes) + 500], "first record bit"},
         {prefix.back(), "last first-record bit"},
-        {firstBody, "first body bit"},
+        {firstBody, "first body group's unit"},
     };
     for (const auto& [place, what] : flips) {
         auto changed = good;

@@ -1,19 +1,20 @@
 // Proves that format 2's sealed stream gives back exactly what went in at every record
 // edge, and refuses every changed bit, every cut at a record edge, an appended record and
 // swapped records; and that the keyed places ascend, stay in their runs and never let
-// the body land on the prefix. A fixed key stands in for Argon2id here: these are
+// the body's groups land on the prefix. A fixed key stands in for Argon2id here: these are
 // properties of the stream and the places, not of the key derivation.
 
-#include "Format2Places.h"
 #include "Format2Stream.h"
+#include "Format2Groups.h"
+#include "Format2Places.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 namespace velmoran::format2 {
 namespace {
@@ -117,8 +118,7 @@ TEST(Format2Stream, RoundTripsAtEveryRecordEdge)
         const Sealed sealed = seal(dir, data);
         hitOne = hitOne || sealed.compressed == kRecordPlainBytes;
         hitTwo = hitTwo || sealed.compressed == 2 * kRecordPlainBytes;
-        EXPECT_EQ(sealed.bytes.size(),
-                  kStreamHeaderBytes + kHeadSealedBytes + sealedBodyLength(sealed.compressed))
+        EXPECT_EQ(sealed.bytes.size(), kStreamHeaderBytes + kHeadSealedBytes + sealedBodyLength(sealed.compressed))
             << n;
         const auto back = open(dir, sealed.bytes);
         ASSERT_TRUE(back.has_value()) << n;
@@ -175,8 +175,8 @@ TEST(Format2Stream, CutAppendedAndSwappedRecordsAreRefused)
     const auto data = test::noiseBytes(3 * kRecordPlainBytes, 4);
     const Sealed sealed = seal(dir, data);
     const std::size_t body = kStreamHeaderBytes + kHeadSealedBytes;
-    ASSERT_EQ(sealed.bytes.size(), body + 3 * kRecordSealedBytes + (sealed.compressed - 3 * kRecordPlainBytes) +
-                                       kRecordOverhead);
+    ASSERT_EQ(sealed.bytes.size(),
+              body + 3 * kRecordSealedBytes + (sealed.compressed - 3 * kRecordPlainBytes) + kRecordOverhead);
 
     for (std::size_t records = 0; records <= 3; ++records) {
         std::vector<std::uint8_t> cut(sealed.bytes.begin(), sealed.bytes.begin() + body + records * kRecordSealedBytes);
@@ -220,39 +220,51 @@ TEST(Format2Places, SpreadPlacesAscendInTheirRuns)
     }
 }
 
-TEST(Format2Places, BodyPlacesAvoidThePrefixAndFillTheCarrier)
+TEST(Format2Places, BodyGroupsAvoidThePrefixAndSpreadOverTheCarrier)
 {
     const std::uint64_t prefixBits = 8 * kPrefixBytes;
     struct Case {
         std::uint64_t units, bodyBits;
+        unsigned k; // the group size the room allows
     };
     // From a carrier that the frame fills completely to one it barely touches.
-    for (const Case c : {Case{prefixBits + 200, 200}, Case{prefixBits + 5000, 4000}, Case{3000000, 90000}}) {
+    for (const Case c : {Case{prefixBits + 200, 200, 1}, Case{prefixBits + 5000, 4000, 1},
+                         Case{prefixBits + 3 * 4000, 8000, 2}, Case{3000000, 90000, 8}, Case{3000000, 900, 10}}) {
         Key prefixKey, bodyKey;
         fixedKey(prefixKey, 5);
         fixedKey(bodyKey, 6);
         std::vector<bool> used(c.units, false);
-        SpreadPlaces prefix(prefixKey, prefixBits, c.units);
-        while (!prefix.done())
-            used[prefix.next()] = true;
-        BodyPlaces body(prefixKey, bodyKey, c.units, c.bodyBits);
-        std::uint64_t previous = 0, first = 0;
-        for (std::uint64_t i = 0; i < c.bodyBits; ++i) {
-            const std::uint64_t place = body.next();
-            ASSERT_LT(place, c.units);
-            ASSERT_FALSE(used[place]) << "body place " << i << " lands on a used unit";
+        const PrefixPlaces prefix(prefixKey, c.units);
+        for (const std::uint64_t place : prefix.places)
             used[place] = true;
-            if (i == 0) {
-                first = place;
-            } else {
-                ASSERT_GT(place, previous);
+        const GroupShape shape = groupShape(c.units - prefixBits, c.bodyBits);
+        ASSERT_EQ(shape.bits, c.k) << c.units << " units, " << c.bodyBits << " bits";
+        ASSERT_EQ(shape.units, (1u << c.k) - 1);
+        ASSERT_EQ(shape.groups, (c.bodyBits + c.k - 1) / c.k);
+        ASSERT_LE(shape.groups * shape.units, c.units - prefixBits);
+        GroupStarts starts(bodyKey, shape, c.units - prefixBits);
+        FreeSlots free(prefix);
+        std::uint64_t previous = 0, first = 0;
+        for (std::uint64_t g = 0; g < shape.groups; ++g) {
+            const std::uint64_t start = starts.next();
+            ASSERT_EQ(start % shape.units, 0u);
+            for (std::uint64_t j = 0; j < shape.units; ++j) {
+                const std::uint64_t place = free.usableOf(start + j);
+                ASSERT_LT(place, c.units);
+                ASSERT_FALSE(used[place]) << "group " << g << " lands on a used unit";
+                used[place] = true;
+                if (g == 0 && j == 0) {
+                    first = place;
+                } else {
+                    ASSERT_GT(place, previous);
+                }
+                previous = place;
             }
-            previous = place;
         }
-        EXPECT_TRUE(body.done());
+        EXPECT_TRUE(starts.done());
         // Spread over the whole carrier, not from its start onward.
-        EXPECT_LT(first, c.units / 10 + prefixBits / 10 + 2);
-        EXPECT_GE(previous, c.units - c.units / 10 - 2);
+        EXPECT_LT(first, c.units / 10 + prefixBits / 10 + shape.units + 2);
+        EXPECT_GE(previous, c.units - c.units / 10 - 2 * shape.units - 2);
         if (c.units == prefixBits + c.bodyBits) {
             EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](bool u) { return u; }));
         }

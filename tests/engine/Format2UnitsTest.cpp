@@ -1,11 +1,13 @@
 // Proves that format 2 finds a carrier's units and its usable units as the format says:
 // the cursor maps usable indices to the same units as a plain count from the start would,
-// whatever the saturated units and however the units come in batches; the count of usable
+// whatever the saturated units and however the units come in batches; the body's groups
+// read the same bits as a plain model; the count of usable
 // units is right at every length; and the windows over a carrier file hand out exactly
 // its units in file order, write back changes to a copy or in place, and leave every
 // other byte as it was.
 
 #include "Format2Units.h"
+#include "Format2Groups.h"
 #include "Format2Usable.h"
 #include "TempDir.h"
 
@@ -140,6 +142,75 @@ const CursorCase kCursorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsableCursorTest, testing::ValuesIn(kCursorCases),
                          [](const testing::TestParamInfo<CursorCase>& p) { return p.param.name; });
+
+// A group scanner reads the same bits as a plain model that lists the usable units, takes
+// away the prefix's places and reads each group's units one by one, whatever the
+// saturated units and however the units come in batches.
+struct GroupCase {
+    const char* name;
+    Saturation saturation;
+    std::uint64_t bodyBits;
+    std::size_t batch;
+};
+
+class GroupScannerTest : public testing::TestWithParam<GroupCase> {};
+
+TEST_P(GroupScannerTest, ReadsWhatAPlainModelReads)
+{
+    const GroupCase& c = GetParam();
+    const Bytes units = unitsWith(c.saturation, 200000, 7);
+    std::vector<std::uint64_t> usable;
+    for (std::size_t k = 0; k < units.size(); ++k)
+        if (units[k] != 0 && units[k] != 255)
+            usable.push_back(k);
+    Key prefixKey, bodyKey;
+    prefixKey.bytes.fill(3);
+    bodyKey.bytes.fill(4);
+    const PrefixPlaces prefix(prefixKey, usable.size());
+    std::vector<bool> isPrefix(usable.size(), false);
+    for (const std::uint64_t place : prefix.places)
+        isPrefix[place] = true;
+    std::vector<std::uint64_t> free; // free slot -> unit
+    for (std::uint64_t r = 0; r < usable.size(); ++r)
+        if (!isPrefix[r])
+            free.push_back(usable[r]);
+
+    const GroupShape shape = groupShape(free.size(), c.bodyBits);
+    GroupStarts starts(bodyKey, shape, free.size());
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> expected;
+    while (!starts.done()) {
+        const std::uint64_t start = starts.next();
+        std::uint32_t says = 0;
+        for (std::uint64_t j = 1; j <= shape.units; ++j)
+            if (units[free[start + j - 1]] & 1u)
+                says ^= static_cast<std::uint32_t>(j);
+        expected.emplace_back(start, says);
+    }
+
+    GroupScanner scanner(prefix, bodyKey, usable.size(), c.bodyBits);
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> read;
+    for (std::size_t at = 0; at < units.size() && !scanner.done(); at += c.batch)
+        scanner.pass(units.data() + at, std::min(c.batch, units.size() - at),
+                     [&](std::uint64_t first, std::uint32_t says) { read.emplace_back(first, says); });
+    EXPECT_TRUE(scanner.done());
+    EXPECT_EQ(scanner.shape().bits, shape.bits);
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t g = 0; g < read.size(); ++g)
+        ASSERT_EQ(read[g], expected[g]) << "group " << g << " of " << shape.units << " units";
+}
+
+const GroupCase kGroupCases[] = {
+    {"OneUnitPerBit", Saturation::Scattered, 150000, 12000},
+    {"SevenUnitsPerThreeBits", Saturation::None, 60000, 65536},
+    {"LargeGroupsScattered", Saturation::Scattered, 20000, 4096},
+    {"LargeGroupsClusteredOddBatches", Saturation::Clustered, 15000, 999},
+    {"LargestGroupsAcrossSaturatedStretches", Saturation::WholeStretches, 900, 200000},
+    {"LargestGroupsOneUnitBatches", Saturation::Clustered, 1000, 1},
+    {"MostlySaturated", Saturation::Mostly, 4000, 4096},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GroupScannerTest, testing::ValuesIn(kGroupCases),
+                         [](const testing::TestParamInfo<GroupCase>& p) { return p.param.name; });
 
 TEST(CountUsable, EveryLengthAndAlignment)
 {

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Format2Key.h"
+#include "Format2Places.h"
+#include "Format2Usable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace velmoran::format2 {
+
+// The body's bits go into groups of units, k bits to a group of n = 2^k − 1 units (a
+// Hamming code): the group's bits are the XOR of the positions 1 … n of its units whose
+// lowest bit is 1, and a writer makes them say what it wants by changing at most one unit
+// (none with chance 2^−k): (1 − 2^−k) / k changes per hidden bit, against ½ when each unit
+// carries one bit (k = 1). The larger the groups the fewer the changes, as far as the
+// carrier's room allows; beyond k = 10 the gain is small.
+inline constexpr unsigned kMaxGroupBits = 10;
+
+struct GroupShape {
+    unsigned bits = 1;        // k
+    std::uint64_t units = 1;  // n = 2^k − 1
+    std::uint64_t groups = 0; // ⌈body bits / k⌉
+};
+
+// The largest k up to kMaxGroupBits whose groups fit the free slots; k = 1 when the body
+// bits barely fit.
+GroupShape groupShape(std::uint64_t freeSlots, std::uint64_t bodyBits);
+
+// The groups' first free slots, ascending: the groups are spread as places over the
+// ⌊free slots / n⌋ stretches of n free slots, and each takes its stretch whole.
+class GroupStarts {
+public:
+    GroupStarts(const Key& bodyKey, const GroupShape& shape, std::uint64_t freeSlots)
+        : units_(shape.units), draw_(bodyKey, shape.groups, freeSlots / shape.units)
+    {
+    }
+    bool done() const { return draw_.done(); }
+    std::uint64_t next() { return draw_.next() * units_; }
+
+private:
+    std::uint64_t units_;
+    SpreadPlaces draw_;
+};
+
+// The bits a group of units side by side says: the XOR of the positions (from 1) of the
+// units whose lowest bit is 1. Without branches, so it runs in vector
+// lanes.
+inline std::uint32_t syndromeOf(const std::uint8_t* units, std::size_t count)
+{
+    std::uint32_t syndrome = 0;
+    for (std::size_t j = 0; j < count; ++j)
+        syndrome ^= (0u - (units[j] & 1u)) & static_cast<std::uint32_t>(j + 1);
+    return syndrome;
+}
+
+// Reads the body's groups while a carrier's units go by in file order, one batch after
+// another, and hands each group's first free slot and the bits it says to a callback. A
+// group whose units lie side by side within a stretch is read in one vector loop; one with
+// a saturated unit or a prefix place among its units, or cut by the end of a batch, is
+// walked unit by unit.
+class GroupScanner {
+public:
+    GroupScanner(const PrefixPlaces& prefix, const Key& bodyKey, std::uint64_t usable, std::uint64_t bodyBits);
+
+    const GroupShape& shape() const { return shape_; }
+    bool done() const { return group_ == shape_.groups; }
+
+    // Reads the groups in the next `count` units; `found(firstFree, bits)` for each group
+    // read whole.
+    template <typename Found> void pass(const std::uint8_t* units, std::size_t count, Found found)
+    {
+        for (std::size_t at = 0; at < count && !done(); at += kStretchUnits) {
+            const std::size_t length = std::min(kStretchUnits, count - at);
+            const std::uint8_t* stretch = units + at;
+            const std::size_t listed = listSaturated(stretch, length, saturated_.data());
+            const std::uint64_t usable = length - listed;
+            bool cut = false;
+            if (taken_ > 0) {
+                std::size_t position = 0;
+                std::uint64_t index = passed_;
+                cut = !walk(stretch, length, position, index, found);
+            }
+            std::size_t skipped = 0;
+            while (!cut && !done()) {
+                const std::uint64_t k = first_ - passed_;
+                if (k >= usable)
+                    break;
+                auto position = static_cast<std::size_t>(k) + skipped;
+                for (; skipped < listed && saturated_[skipped] <= position; ++skipped)
+                    ++position;
+                const std::size_t n = static_cast<std::size_t>(shape_.units);
+                if (position + n <= length && (skipped == listed || saturated_[skipped] >= position + n) &&
+                    free_.nextPrefix() > first_ + n - 1) {
+                    found(firstFree_, syndromeOf(stretch + position, n));
+                    startNextGroup();
+                } else {
+                    std::uint64_t index = first_;
+                    cut = !walk(stretch, length, position, index, found);
+                }
+            }
+            passed_ += usable;
+        }
+    }
+
+private:
+    // Takes the group's units from `position` on (`index` is that unit's usable index) to
+    // the end of the group, or of the stretch: false when the stretch ends first.
+    template <typename Found>
+    bool walk(const std::uint8_t* stretch, std::size_t length, std::size_t& position, std::uint64_t& index,
+              Found& found)
+    {
+        for (; position < length; ++position) {
+            const std::uint8_t unit = stretch[position];
+            if (!isUsable(unit))
+                continue;
+            if (index++ == free_.nextPrefix()) {
+                free_.passPrefix();
+                continue;
+            }
+            syndrome_ ^= (unit & 1u) * static_cast<std::uint32_t>(++taken_);
+            if (taken_ == shape_.units) {
+                found(firstFree_, syndrome_);
+                taken_ = 0;
+                syndrome_ = 0;
+                startNextGroup();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void startNextGroup();
+
+    FreeSlots free_;
+    GroupShape shape_;
+    GroupStarts starts_;
+    std::vector<std::uint16_t> saturated_;
+    std::uint64_t group_ = 0;
+    std::uint64_t firstFree_ = 0; // the group being read: its first free slot
+    std::uint64_t first_ = 0;     // and that slot's usable index
+    std::uint64_t passed_ = 0;    // usable units gone by before the current stretch
+    std::uint64_t taken_ = 0;     // units of a group cut by the end of a stretch
+    std::uint32_t syndrome_ = 0;  // and what they say so far
+};
+
+} // namespace velmoran::format2
