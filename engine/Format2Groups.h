@@ -28,6 +28,13 @@ struct GroupShape {
 // bits barely fit.
 GroupShape groupShape(std::uint64_t freeSlots, std::uint64_t bodyBits);
 
+// The units a body in groups of this shape changes on average: one in each group but for
+// the one group in 2^k that already says its bits.
+inline double averageChanges(const GroupShape& shape)
+{
+    return static_cast<double>(shape.groups) * (1.0 - 1.0 / static_cast<double>(shape.units + 1));
+}
+
 // The groups' first free slots, ascending: the groups are spread as places over the
 // ⌊free slots / n⌋ stretches of n free slots, and each takes its stretch whole.
 class GroupStarts {

@@ -201,10 +201,15 @@ TEST_P(Format2Encoded, RoundTripChangesOnlyUsableLowBytesByOne)
         ASSERT_TRUE(isUsable(before.lowByte(k))) << "sample " << k << " had low byte " << int(before.lowByte(k));
         ASSERT_TRUE(isUsable(after.lowByte(k))) << "sample " << k << " got low byte " << int(after.lowByte(k));
     }
-    // About half the frame's bits already match their unit.
+    // About half the prefix's units change, and one unit in each of the body's groups but
+    // for the one in 2^k that already says its bits.
     const std::int64_t frame = frameBits(carrier.dataPath, carrier.data.size());
-    EXPECT_GT(static_cast<std::int64_t>(changed), frame / 4);
-    EXPECT_LT(static_cast<std::int64_t>(changed), frame);
+    ASSERT_GT(frame, 0);
+    const std::uint64_t prefixBits = 8 * kPrefixBytes;
+    const GroupShape shape =
+        groupShape(before.usableSamples().size() - prefixBits, static_cast<std::uint64_t>(frame) - prefixBits);
+    const double expected = prefixBits / 2.0 + averageChanges(shape);
+    EXPECT_NEAR(static_cast<double>(changed), expected, 0.06 * expected) << "groups of " << shape.units;
 
     JobState state = carrier.unhideState();
     bool restored = false;

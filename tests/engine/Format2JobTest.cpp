@@ -270,8 +270,7 @@ TEST_P(Format2Container, RoundTripChangesOnlyFrameUnitsByOne)
         const GroupShape shape = groupShape(usableOffsets(job.carrier.bytes, job.carrier.layout).size() - prefixBits,
                                             static_cast<std::uint64_t>(bits) - prefixBits);
         EXPECT_GT(shape.bits, 1u) << "the carrier leaves room for groups";
-        const double expected =
-            prefixBits / 2.0 + static_cast<double>(shape.groups) * (1.0 - 1.0 / static_cast<double>(shape.units + 1));
+        const double expected = prefixBits / 2.0 + averageChanges(shape);
         EXPECT_NEAR(static_cast<double>(changed), expected, 0.05 * expected);
     } else if (c.make().kind == CarrierKind::EncryptedFile) {
         ASSERT_GE(after.size(), kVefHeaderBytes + kPrefixBytes);
