@@ -25,12 +25,4 @@ GroupScanner::GroupScanner(const PrefixPlaces& prefix, const Key& bodyKey, std::
     }
 }
 
-void GroupScanner::startNextGroup()
-{
-    if (++group_ == shape_.groups)
-        return;
-    firstFree_ = starts_.next();
-    first_ = free_.usableOf(firstFree_);
-}
-
 } // namespace velmoran::format2

@@ -4,8 +4,10 @@
 #include "Format2Places.h"
 #include "Format2Usable.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace velmoran::format2 {
@@ -51,14 +53,51 @@ private:
     SpreadPlaces draw_;
 };
 
+// For a byte whose bit j is the lowest bit of the unit at offset j in a run of eight: the
+// XOR of the offsets of the bits set (bits 0 to 2) and whether their number is odd (bit 3).
+inline constexpr std::array<std::uint8_t, 256> kOffsetXor = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned offsets = 0, odd = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            if ((byte >> j) & 1u) {
+                offsets ^= j;
+                odd ^= 1u;
+            }
+        }
+        table[byte] = static_cast<std::uint8_t>(offsets | odd << 3);
+    }
+    return table;
+}();
+
+// Bit j is the lowest bit of byte j of `word` (little-endian): the eight bits gathered by
+// one multiplication.
+inline unsigned lowestBits(std::uint64_t word)
+{
+    return static_cast<unsigned>(((word & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+}
+
 // The bits a group of units side by side says: the XOR of the positions (from 1) of the
-// units whose lowest bit is 1. Without branches, so it runs in vector
-// lanes.
+// units whose lowest bit is 1. From 15 units on, positions 8c … 8c + 7 make run c, and a
+// run adds the XOR of the offsets of its set bits, and 8c when their number is odd: a
+// table look-up per eight units.
 inline std::uint32_t syndromeOf(const std::uint8_t* units, std::size_t count)
 {
     std::uint32_t syndrome = 0;
-    for (std::size_t j = 0; j < count; ++j)
-        syndrome ^= (0u - (units[j] & 1u)) & static_cast<std::uint32_t>(j + 1);
+    if (count < 15) {
+        for (std::size_t j = 0; j < count; ++j)
+            syndrome ^= (0u - (units[j] & 1u)) & static_cast<std::uint32_t>(j + 1);
+        return syndrome;
+    }
+    std::uint64_t word = 0;
+    // Run 0 has no position 0: its first seven units take positions 1 to 7.
+    std::memcpy(&word, units, sizeof word);
+    syndrome = kOffsetXor[lowestBits(word << 8)] & 7u;
+    for (std::size_t run = 1; 8 * run + 7 <= count; ++run) {
+        std::memcpy(&word, units + 8 * run - 1, sizeof word);
+        const unsigned entry = kOffsetXor[lowestBits(word)];
+        syndrome ^= (entry & 7u) ^ ((0u - (entry >> 3)) & static_cast<std::uint32_t>(8 * run));
+    }
     return syndrome;
 }
 
@@ -84,11 +123,8 @@ public:
             const std::size_t listed = listSaturated(stretch, length, saturated_.data());
             const std::uint64_t usable = length - listed;
             bool cut = false;
-            if (taken_ > 0) {
-                std::size_t position = 0;
-                std::uint64_t index = passed_;
-                cut = !walk(stretch, length, position, index, found);
-            }
+            if (taken_ > 0)
+                cut = !walk(stretch, length, 0, passed_, found);
             std::size_t skipped = 0;
             while (!cut && !done()) {
                 const std::uint64_t k = first_ - passed_;
@@ -103,8 +139,7 @@ public:
                     found(firstFree_, syndromeOf(stretch + position, n));
                     startNextGroup();
                 } else {
-                    std::uint64_t index = first_;
-                    cut = !walk(stretch, length, position, index, found);
+                    cut = !walk(stretch, length, position, first_, found);
                 }
             }
             passed_ += usable;
@@ -112,33 +147,47 @@ public:
     }
 
 private:
-    // Takes the group's units from `position` on (`index` is that unit's usable index) to
-    // the end of the group, or of the stretch: false when the stretch ends first.
+    // Takes the group's units from `at` on (`index` is the usable index of the first usable
+    // unit there) to the end of the group, or of the stretch: false when the stretch ends
+    // first.
     template <typename Found>
-    bool walk(const std::uint8_t* stretch, std::size_t length, std::size_t& position, std::uint64_t& index,
-              Found& found)
+    bool walk(const std::uint8_t* stretch, std::size_t length, std::size_t at, std::uint64_t index, Found& found)
     {
-        for (; position < length; ++position) {
+        // In locals, which stay in registers: nothing the loop stores can change them.
+        std::uint64_t taken = taken_;
+        std::uint32_t syndrome = syndrome_;
+        std::uint64_t nextPrefix = free_.nextPrefix();
+        const std::uint64_t units = shape_.units;
+        for (std::size_t position = at; position < length; ++position) {
             const std::uint8_t unit = stretch[position];
             if (!isUsable(unit))
                 continue;
-            if (index++ == free_.nextPrefix()) {
+            if (index++ == nextPrefix) {
                 free_.passPrefix();
+                nextPrefix = free_.nextPrefix();
                 continue;
             }
-            syndrome_ ^= (unit & 1u) * static_cast<std::uint32_t>(++taken_);
-            if (taken_ == shape_.units) {
-                found(firstFree_, syndrome_);
+            syndrome ^= (0u - (unit & 1u)) & static_cast<std::uint32_t>(++taken);
+            if (taken == units) {
                 taken_ = 0;
                 syndrome_ = 0;
+                found(firstFree_, syndrome);
                 startNextGroup();
                 return true;
             }
         }
+        taken_ = taken;
+        syndrome_ = syndrome;
         return false;
     }
 
-    void startNextGroup();
+    void startNextGroup()
+    {
+        if (++group_ == shape_.groups)
+            return;
+        firstFree_ = starts_.next();
+        first_ = free_.usableOf(firstFree_);
+    }
 
     FreeSlots free_;
     GroupShape shape_;
