@@ -286,13 +286,14 @@ double largestP(const DetectabilityReport& report)
 }
 
 // The table on the real photographs: format 2 at 5 % and 10 % of the usable sample bytes
-// (those from 1 to 254), textbook LSB matching and plain LSB replacement at the same rates,
-// format 1.1's verdict; the photograph's own chi-square p beside it.
+// (those from 1 to 254) with its changed bytes per hidden bit, textbook LSB matching (one
+// unit per bit, as format 2 without its groups) and plain LSB replacement at the same
+// rates, format 1.1's verdict; the photograph's own chi-square p beside it.
 void detectabilityTable(const fs::path& scratch)
 {
     const fs::path photos = fs::path(VELMORAN_PHOTOS_DIR);
     std::printf("\ndetectability on the photographs (largest move over the channels; p: largest chi-square p after)\n");
-    std::printf("%-16s %6s %5s  %-25s  %-18s  %-24s  %s\n", "photo", "p", "rate", "format 2: dSPA dRS p",
+    std::printf("%-16s %6s %5s  %-31s  %-18s  %-24s  %s\n", "photo", "p", "rate", "format 2: dSPA dRS p chg/bit",
                 "LSB matching: dSPA dRS", "LSB replacement: dSPA dRS p", "format 1.1");
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(photos))
@@ -329,17 +330,22 @@ void detectabilityTable(const fs::path& scratch)
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             const bool hidden = hideFormat2(data, carrier);
             const Moves strong = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
-            const double realRate =
-                static_cast<double>(format2::frameBits(data, size)) / static_cast<double>(units.usable);
+            const auto frameBits = static_cast<double>(format2::frameBits(data, size));
+            const double realRate = frameBits / static_cast<double>(units.usable);
+            // Changed bytes per hidden bit: ½ for one unit per bit, less in groups.
+            const auto before = readAll(photo.string()), after = readAll(carrier);
+            std::size_t changed = 0;
+            for (std::size_t k = 0; k < before.size() && k < after.size(); ++k)
+                changed += before[k] != after[k];
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             matchLowestBits(carrier, *layout, bits);
             const Moves matched = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             replaceLowestBits(carrier, *layout, bits);
             const Moves plain = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
-            std::printf("%-16s %6.3f %4.1f%%  %6.3f %6.3f %6.3f %-3s  %6.3f %6.3f      %6.3f %6.3f %6.3f %-3s  %s\n",
+            std::printf("%-16s %6.3f %4.1f%%  %6.3f %6.3f %6.3f %5.3f %-3s  %6.3f %6.3f      %6.3f %6.3f %6.3f %-3s  %s\n",
                         photo.filename().string().c_str(), largestP(clean), 100 * realRate, strong.spa, strong.rs,
-                        strong.p,
+                        strong.p, static_cast<double>(changed) / frameBits,
                         hidden ? (strong.spa <= 0.02 && strong.rs <= 0.03 && strong.p < 0.05 ? "ok" : "") : "ERR",
                         matched.spa, matched.rs, plain.spa, plain.rs, plain.p, plain.flagged ? "F" : "",
                         oldFlagged ? "flagged" : "not flagged");
