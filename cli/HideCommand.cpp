@@ -133,12 +133,7 @@ int HideCommand::settleCarrier(JobState& state, TerminalServices& ui)
     }
     if (state.frameFormat == 2) {
         bool largeShare = false;
-        MessageId problem = msg::kNone;
-        {
-            PleaseWait box(ui, loadString(msg::kCheckingCarrierSize));
-            problem = checkStrongCarrier(state, &largeShare);
-        }
-        if (const auto stop = refuse(ui, problem))
+        if (const auto stop = refuse(ui, checkStrongCarrier(state, ui, &largeShare)))
             return *stop;
         if (largeShare)
             showMessage(ui, msg::kStrongFormatLargeShare);

@@ -81,7 +81,7 @@ PageMove CDialogHide3::onWizardNext()
         return PageMove::stay();
     if (s.frameFormat == 2) {
         bool largeShare = false;
-        if (const MessageId problem = checkStrongCarrier(s, &largeShare); problem != msg::kNone)
+        if (const MessageId problem = checkStrongCarrier(s, ui(), &largeShare); problem != msg::kNone)
             return pageMessage(problem);
         if (largeShare)
             showMessage(ui(), msg::kStrongFormatLargeShare, kPageMessage);

@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "SampleRegion.h"
 #include "SampleStream.h"
+#include "StringTable.h"
 #include "VefFormat.h"
 
 #include <optional>
@@ -48,12 +49,18 @@ const SampleUnits* layoutOrNull(const std::optional<SampleUnits>& layout)
 
 } // namespace
 
-MessageId checkStrongCarrier(JobState& state, bool* largeShare)
+MessageId checkStrongCarrier(JobState& state, Services& ui, bool* largeShare)
 {
     if (largeShare != nullptr)
         *largeShare = false;
+    if (!state.doHide) {
+        measureStrongCompressedSize(state);
+        return msg::kNone;
+    }
+    // A PNG or FLAC carrier is decoded whole to count its units.
+    const PleaseWait box(ui, loadString(msg::kCheckingCarrierSize));
     const bool measured = measureStrongCompressedSize(state);
-    if (!state.doHide || state.carrierKind == CarrierKind::Text)
+    if (state.carrierKind == CarrierKind::Text)
         return msg::kNone;
     std::optional<SampleUnits> layout;
     if (!findUnits(state, layout))

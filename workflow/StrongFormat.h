@@ -24,7 +24,9 @@ inline constexpr std::uint64_t kStrongShareDivisor = 10;
 // whether a frame that fits takes more than a tenth of the usable sample bytes (those
 // from 1 to 254, counted in a pass over the carrier).
 // It leaves the data's compressed size in compressedSize, for the summary, in every case.
-MessageId checkStrongCarrier(JobState& state, bool* largeShare = nullptr);
+// For a hide, the whole check runs behind the "Please wait" box of the carrier-size check
+// (235): it reads the data file and the carrier to their ends, seconds for large ones.
+MessageId checkStrongCarrier(JobState& state, Services& ui, bool* largeShare = nullptr);
 
 // Compresses the data file as a format-2 frame will: its size in compressedSize; false, and
 // no compressedSize, when the file cannot be read.

@@ -15,6 +15,17 @@ char* argv[] = {programName, nullptr};
 
 void WizardTest::SetUp()
 {
+    launch();
+}
+
+void WizardTest::relaunch()
+{
+    app_.reset();
+    launch();
+}
+
+void WizardTest::launch()
+{
     app_ = std::make_unique<CWizardApp>(argc, argv);
     auto seam = std::make_unique<ScriptedModal>();
     modal_ = seam.get();

@@ -29,6 +29,9 @@ protected:
 
     // Start-up with the given command line (after the program's name), sheet shown.
     void start(const QStringList& arguments = {});
+    // Ends this run of the program and starts a new one in the same folder: a fresh state and
+    // script, no page shown until start().
+    void relaunch();
 
     CWizardApp& app() { return *app_; }
     CMyPropertySheet& sheet() { return app_->sheet(); }
@@ -64,6 +67,8 @@ protected:
     TempDir dir;
 
 private:
+    void launch();
+
     std::unique_ptr<CWizardApp> app_;
     ScriptedModal* modal_ = nullptr;
 };

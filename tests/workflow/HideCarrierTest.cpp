@@ -2,17 +2,18 @@
 // be kept, and lets them change when they are not, and drops a compressed size measured before; and that the fit of
 // the data in the carrier has three outcomes, a data file that cannot be read being no reason to call the carrier too
 // small, and leaves the compressed size measured only when the data could be read; and that format 2 measures the
-// compressed size that its job writes.
+// compressed size that its job writes, behind the box of the carrier-size check.
 
 #include "HideCarrier.h"
+#include "../cli/CarrierFiles.h"
 #include "Format2Constants.h"
 #include "Format2Stream.h"
-#include "StrongFormat.h"
-#include "../cli/CarrierFiles.h"
 #include "MessageIds.h"
-#include "WorkflowFixtures.h"
 #include "RecordingServices.h"
+#include "StringTable.h"
+#include "StrongFormat.h"
 #include "TempDir.h"
+#include "WorkflowFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -131,11 +132,15 @@ TEST(MeasureCompressedSize, FormatTwoMeasuresWhatItsJobWrites)
     EXPECT_EQ(fs::file_size(state.carrierPath),
               format2::kVefHeaderBytes + format2::kPrefixBytes + format2::sealedBodyLength(compressed));
 
-    // The carrier page's check measures the same way, and leaves the figure for the summary.
+    // The carrier page's check measures the same way, behind the box of the carrier-size
+    // check, and leaves the figure for the summary.
     state.compressedSize.reset();
     state.doHide = true;
     state.carrierKind = CarrierKind::Text;
-    EXPECT_EQ(checkStrongCarrier(state), msg::kNone);
+    test::RecordingServices checkUi;
+    EXPECT_EQ(checkStrongCarrier(state, checkUi), msg::kNone);
+    EXPECT_EQ(checkUi.pleaseWaitTexts, std::vector<std::string>{loadString(msg::kCheckingCarrierSize)});
+    EXPECT_FALSE(checkUi.pleaseWaitOpen);
     ASSERT_TRUE(state.compressedSize.has_value());
     EXPECT_EQ(static_cast<std::uint64_t>(*state.compressedSize), compressed);
 }
