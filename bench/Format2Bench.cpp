@@ -423,29 +423,44 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
     bench::writeBitmap24(original, 4000, 4000);
     const std::string picture = file("picture.bmp");
     const auto fresh = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
-    // The key derivation's time is measured apart and subtracted, so the least of five
-    // runs at the least, even in the quick mode, the three kinds taking turns so that all
-    // see the same load: on a busy machine a single run's noise swamps the ratio.
+    // The key derivation's time is measured just before and just after each format-2 hide
+    // and their mean subtracted from that hide, so that both see the same state of the
+    // machine (the 64 MiB it takes cost more or less as memory comes); the least of five
+    // runs at the least, even in the quick mode, the kinds taking turns so that all see
+    // the same load: on a busy machine a single run's noise swamps the ratio.
     const int timedRuns = std::max(runs, 5);
-    Took old, strong, derivation;
+    const auto derive = [] {
+        format2::Key master;
+        const std::uint8_t salt[format2::kSaltBytes] = {};
+        if (!format2::deriveMasterKey(kPassword, salt, master))
+            std::printf("key derivation failed\n");
+    };
+    Took old;
+    double strongWall = 1e30, strongCpu = 1e30, keyWall = 0, keyCpu = 0;
     for (int k = 0; k < timedRuns; ++k) {
         fresh();
         old.add([&] { hideFormat11(file("data.bin"), picture); });
         fresh();
+        Took before, strong, after;
+        before.add(derive);
         strong.add([&] { hideFormat2(file("data.bin"), picture); });
-        derivation.add([&] {
-            format2::Key master;
-            const std::uint8_t salt[format2::kSaltBytes] = {};
-            if (!format2::deriveMasterKey(kPassword, salt, master))
-                std::printf("key derivation failed\n");
-        });
+        after.add(derive);
+        const double wallKey = (before.wall + after.wall) / 2, cpuKey = (before.cpu + after.cpu) / 2;
+        if (strong.cpu - cpuKey < strongCpu) {
+            strongCpu = strong.cpu - cpuKey;
+            keyCpu = cpuKey;
+        }
+        if (strong.wall - wallKey < strongWall) {
+            strongWall = strong.wall - wallKey;
+            keyWall = wallKey;
+        }
     }
-    const double wallRatio = (strong.wall - derivation.wall) / old.wall;
-    const double cpuRatio = (strong.cpu - derivation.cpu) / old.cpu;
-    std::printf("hide 1 MB in a 48 MB BMP, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f  %s\n",
-                old.wall, strong.wall, derivation.wall, wallRatio, wallRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
-    std::printf("hide 1 MB in a 48 MB BMP, cpu:  format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f  %s\n",
-                old.cpu, strong.cpu, derivation.cpu, cpuRatio, cpuRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
+    const double wallRatio = strongWall / old.wall;
+    const double cpuRatio = strongCpu / old.cpu;
+    std::printf("hide 1 MB in a 48 MB BMP, wall: format 1.1 %.3f s, format 2 %.3f s less its key %.3f s  ratio %.2f  %s\n",
+                old.wall, strongWall, keyWall, wallRatio, wallRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
+    std::printf("hide 1 MB in a 48 MB BMP, cpu:  format 1.1 %.3f s, format 2 %.3f s less its key %.3f s  ratio %.2f  %s\n",
+                old.cpu, strongCpu, keyCpu, cpuRatio, cpuRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
 
     // The same in the PNG picture and the FLAC sound of the encoded-carrier benchmark, whose
     // samples are decoded and encoded again.

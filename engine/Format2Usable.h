@@ -10,6 +10,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmoran::format2 {
 
 // A unit carries a frame bit only when its value is 1 to 254. A unit at 0 or 255 (pure
@@ -81,15 +85,6 @@ private:
 inline constexpr std::size_t kStretchUnits = std::size_t{1} << 16;
 inline constexpr std::size_t kBlockUnits = 64;
 
-// The usable units of a whole block.
-inline unsigned countBlock(const std::uint8_t* block)
-{
-    unsigned usable = 0;
-    for (std::size_t k = 0; k < kBlockUnits; ++k)
-        usable += isUsable(block[k]);
-    return usable;
-}
-
 // Bit j set where unit j of the block is 0 or 255.
 inline std::uint64_t saturatedIn(const std::uint8_t* block, std::size_t length)
 {
@@ -113,27 +108,44 @@ inline std::uint64_t saturatedIn(const std::uint8_t* block, std::size_t length)
     return saturated;
 }
 
+// Bit j set where unit j of a whole block is 0 or 255: with SSE2 (every x86-64 processor),
+// sixteen units to a compare and a movemask.
+inline std::uint64_t saturatedInBlock(const std::uint8_t* block)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi8(-1);
+    std::uint64_t saturated = 0;
+    for (unsigned part = 0; part < kBlockUnits / 16; ++part) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+        const __m128i edges = _mm_or_si128(_mm_cmpeq_epi8(units, zero), _mm_cmpeq_epi8(units, full));
+        saturated |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(edges))) << (16 * part);
+    }
+    return saturated;
+#else
+    return saturatedIn(block, kBlockUnits);
+#endif
+}
+
 // Lists the positions of the units at 0 or 255, ascending; returns how many there are.
 inline std::size_t listSaturated(const std::uint8_t* units, std::size_t count, std::uint16_t* out)
 {
     std::size_t listed = 0;
     for (std::size_t block = 0; block < count; block += kBlockUnits) {
         const std::size_t length = std::min(kBlockUnits, count - block);
-        if (length == kBlockUnits ? countBlock(units + block) == kBlockUnits
-                                  : countUsable(units + block, length) == length)
-            continue;
-        for (std::uint64_t mask = saturatedIn(units + block, length); mask != 0; mask &= mask - 1)
+        const std::uint64_t saturated =
+            length == kBlockUnits ? saturatedInBlock(units + block) : saturatedIn(units + block, length);
+        for (std::uint64_t mask = saturated; mask != 0; mask &= mask - 1)
             out[listed++] = static_cast<std::uint16_t>(block + static_cast<std::size_t>(std::countr_zero(mask)));
     }
     return listed;
 }
 
 // Finds units by their usable index while a carrier's units go by in file order, one
-// batch after another. A stretch of units is counted a block at a time, and the saturated
-// units of the blocks that have any are listed (a photograph has few such blocks, and a
-// count finds the others); a place's unit is then its index within the stretch moved on
-// past the saturated units before it, so that a place costs a compare and no branch that
-// depends on the picture.
+// batch after another. The saturated units of a stretch are listed, a block at a time by
+// one compare over the whole block; a place's unit is then its index within the stretch
+// moved on past the saturated units before it, so that a place costs a compare and no
+// branch that depends on the picture.
 class UsableCursor {
 public:
     UsableCursor() : saturated_(kStretchUnits) {}
