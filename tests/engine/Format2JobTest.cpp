@@ -10,6 +10,7 @@
 #include "Format2Jobs.h"
 #include "Format2Places.h"
 #include "Format2Stream.h"
+#include "Format2Units.h"
 #include "MessageIds.h"
 #include "RecordingServices.h"
 #include "TempDir.h"
@@ -470,6 +471,61 @@ TEST(Format2Samples, PhotoWithBlackAndWhiteBlocksRoundTrips)
     EXPECT_TRUE(restored) << testing::PrintToString(ui.ids());
     EXPECT_EQ(test::readFile(job.dir.file("restored/notes.txt")), job.data);
 }
+
+// A carrier larger than the 1 MiB window the passes read it through, with a run of 700
+// bytes at 0 or 255 every 3000 bytes: the body's groups cross windows and saturated runs,
+// from the largest groups (a small payload) to the smallest, written into a copy and in
+// place (a carrier with a second name, where the look-ahead reads the file that the
+// writing pass changes behind it).
+struct AcrossCase {
+    const char* name;
+    std::size_t dataBytes;
+    bool secondName;
+};
+
+class Format2Across : public testing::TestWithParam<AcrossCase> {};
+
+TEST_P(Format2Across, GroupsAcrossWindowsAndSaturatedRunsRoundTrip)
+{
+    const AcrossCase& c = GetParam();
+    const auto noise = test::noiseBytes(1000 * 800 * 3, 31);
+    Job job(bitmap(1000, 800, 24,
+                   [&](std::size_t k) -> std::uint8_t {
+                       if (k % 3000 >= 700)
+                           return noise[k];
+                       return (k / 3000) % 2 == 0 ? 0 : 255;
+                   }),
+            test::noiseBytes(c.dataBytes, 32), "runs.bmp");
+    ASSERT_GT(job.carrier.bytes.size(), 2 * kUnitWindowBytes);
+    const std::string other = job.dir.file("other.bmp");
+    if (c.secondName)
+        fs::create_hard_link(job.carrierPath, other);
+    RecordingServices ui;
+    ASSERT_EQ(job.hide(ui), JobResult::Done) << testing::PrintToString(ui.ids());
+    const auto after = test::readFile(job.carrierPath);
+    EXPECT_GT(expectOnlyUsableUnitsMovedByOne(job.carrier.bytes, after, job.carrier.layout), 1000u);
+    if (c.secondName) {
+        EXPECT_EQ(fs::hard_link_count(job.carrierPath), 2u);
+        EXPECT_EQ(test::readFile(other), after);
+    }
+
+    fs::create_directory(job.dir.file("restored"));
+    JobState state = job.unhideState();
+    bool restored = false;
+    ASSERT_EQ(job.unhide(state, ui, restored), HeadOutcome::Done);
+    ASSERT_TRUE(restored) << testing::PrintToString(ui.ids());
+    EXPECT_EQ(test::readFile(job.dir.file("restored/notes.txt")), job.data);
+}
+
+const AcrossCase kAcrossCases[] = {
+    {"LargestGroups", 300, false},
+    {"LargestGroupsInPlace", 300, true},
+    {"MiddleGroups", 40000, false},
+    {"SmallestGroupsInPlace", 150000, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Format2Across, testing::ValuesIn(kAcrossCases),
+                         [](const testing::TestParamInfo<AcrossCase>& p) { return p.param.name; });
 
 // Enough units for the frame, but too few of them usable: refused before anything is
 // written, as a carrier that is too small.
