@@ -7,10 +7,12 @@
 #include "Format2Places.h"
 #include "Format2Spool.h"
 #include "Format2Stream.h"
+#include "Format2UnitSpool.h"
 #include "Format2Units.h"
 #include "Format2Usable.h"
 #include "MessageIds.h"
 #include "Messages.h"
+#include "Paths.h"
 #include "Progress.h"
 #include "SampleStream.h"
 #include "SecureMemory.h"
@@ -321,6 +323,7 @@ struct SampleHide {
     CompressedSpool& spool;
     CarrierKind kind;
     const SampleUnits* layout;
+    UnitSpool* keptUnits; // a decoded carrier's units, kept while they were counted
     UnitCount units;
     struct stat status;
 };
@@ -335,7 +338,8 @@ public:
         if (!makeKeys(hide.password, keys_, hide.ui))
             return false;
         std::string why;
-        auto ahead = openUnits(hide.targetPath, hide.kind, hide.layout, why);
+        auto ahead = hide.keptUnits != nullptr ? hide.keptUnits->open()
+                                               : openUnits(hide.targetPath, hide.kind, hide.layout, why);
         if (!ahead) {
             reportUnusable(hide.ui, hide.targetPath, why);
             return false;
@@ -525,17 +529,38 @@ JobResult hideInSamples(const HideRequest& request, const SampleUnits* layout, S
         return JobResult::Failed;
     const auto dataSize = static_cast<std::uint64_t>(request.dataSize);
     File carrier;
+    UnitSpool keptUnits;
     SampleHide hide{
-        ui, targetPath, request.password, request.dataFileName, dataSize, spool, request.carrierKind, layout, {}, {}};
+        ui, targetPath, request.password, request.dataFileName, dataSize, spool, request.carrierKind, layout, nullptr,
+        {}, {}};
     if (!openCarrier(targetPath, msg::kCarrierReadOpenFailed, ui, carrier, hide.status))
         return JobResult::Failed;
 
-    // The places spread over the usable units, which only a pass over the carrier finds.
+    // The places spread over the usable units, which only a pass over the carrier finds;
+    // a decoded carrier's units are kept meanwhile for the pass that reads the groups.
     std::string why;
     const auto units = openUnits(targetPath, request.carrierKind, layout, why);
-    if (!units || !countUnits(*units, hide.units)) {
-        reportUnusable(ui, targetPath, units ? units->error() : why);
+    if (!units) {
+        reportUnusable(ui, targetPath, why);
         return JobResult::Failed;
+    }
+    if (layout != nullptr) {
+        if (!countUnits(*units, hide.units)) {
+            reportUnusable(ui, targetPath, units->error());
+            return JobResult::Failed;
+        }
+    } else {
+        switch (keptUnits.fill(*units, hide.units, folderOf(targetPath))) {
+        case UnitSpool::Fill::Done:
+            hide.keptUnits = &keptUnits;
+            break;
+        case UnitSpool::Fill::ReadFailed:
+            reportUnusable(ui, targetPath, units->error());
+            return JobResult::Failed;
+        case UnitSpool::Fill::SpoolFailed:
+            showFileMessage(ui, msg::kTempFileOpenFailed, FileAction::Create, folderOf(targetPath), errno);
+            return JobResult::Failed;
+        }
     }
     if (8 * (kPrefixBytes + sealedBodyLength(spool.length())) > hide.units.usable) {
         showMessage(ui, msg::kCarrierTooSmall);

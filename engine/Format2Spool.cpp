@@ -9,10 +9,7 @@
 #include <cstdlib>
 
 namespace velmoran::format2 {
-namespace {
 
-// An unnamed file in `folder`; where the file system cannot make one, a named one that
-// is unlinked at once.
 File unnamedFile(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -25,8 +22,6 @@ File unnamedFile(const std::string& folder)
     ::unlink(path.c_str());
     return File(named);
 }
-
-} // namespace
 
 CompressedSpool::CompressedSpool()
 {

@@ -9,6 +9,10 @@
 
 namespace velmoran::format2 {
 
+// An unnamed file in `folder`, gone when closed, also after a crash; where the file system
+// cannot make one, a named one that is unlinked at once. Not open on a failure (errno).
+File unnamedFile(const std::string& folder);
+
 // The data file compressed once, kept in an unnamed file in `folder` until the job ends.
 // A carrier's frame states the body's length in its first record, so the whole body must
 // be compressed before its first bit is placed; the spool spares a second compression.
