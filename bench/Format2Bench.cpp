@@ -15,6 +15,7 @@
 #include "Format2Units.h"
 #include "Format2Usable.h"
 #include "HideJobs.h"
+#include "KeyClock.h"
 #include "Paths.h"
 #include "SampleRegion.h"
 
@@ -47,17 +48,8 @@ constexpr const char* kGuess = "benchmark passwore";
 constexpr double kHideTarget = 1.5;
 constexpr double kLeastGuessSeconds = 0.25;
 
-double processSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double wallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::processSeconds;
+using bench::wallSeconds;
 
 // The least time of several runs: wall time on an idle machine; processor time as well,
 // which other processes on a busy machine disturb less (it leaves out waiting for the disk).
@@ -343,12 +335,13 @@ void detectabilityTable(const fs::path& scratch)
             fs::copy_file(photo, carrier, fs::copy_options::overwrite_existing);
             replaceLowestBits(carrier, *layout, bits);
             const Moves plain = movesBetween(clean, checkCarrierFile(carrier, 0, 0));
-            std::printf("%-16s %6.3f %4.1f%%  %6.3f %6.3f %6.3f %5.3f %-3s  %6.3f %6.3f      %6.3f %6.3f %6.3f %-3s  %s\n",
-                        photo.filename().string().c_str(), largestP(clean), 100 * realRate, strong.spa, strong.rs,
-                        strong.p, static_cast<double>(changed) / frameBits,
-                        hidden ? (strong.spa <= 0.02 && strong.rs <= 0.03 && strong.p < 0.05 ? "ok" : "") : "ERR",
-                        matched.spa, matched.rs, plain.spa, plain.rs, plain.p, plain.flagged ? "F" : "",
-                        oldFlagged ? "flagged" : "not flagged");
+            std::printf(
+                "%-16s %6.3f %4.1f%%  %6.3f %6.3f %6.3f %5.3f %-3s  %6.3f %6.3f      %6.3f %6.3f %6.3f %-3s  %s\n",
+                photo.filename().string().c_str(), largestP(clean), 100 * realRate, strong.spa, strong.rs, strong.p,
+                static_cast<double>(changed) / frameBits,
+                hidden ? (strong.spa <= 0.02 && strong.rs <= 0.03 && strong.p < 0.05 ? "ok" : "") : "ERR", matched.spa,
+                matched.rs, plain.spa, plain.rs, plain.p, plain.flagged ? "F" : "",
+                oldFlagged ? "flagged" : "not flagged");
         }
     }
 }
@@ -423,44 +416,38 @@ void runFormat2Benchmarks(bool quick, bool hideOnly)
     bench::writeBitmap24(original, 4000, 4000);
     const std::string picture = file("picture.bmp");
     const auto fresh = [&] { fs::copy_file(original, picture, fs::copy_options::overwrite_existing); };
-    // The key derivation's time is measured just before and just after each format-2 hide
-    // and their mean subtracted from that hide, so that both see the same state of the
-    // machine (the 64 MiB it takes cost more or less as memory comes); the least of five
-    // runs at the least, even in the quick mode, the kinds taking turns so that all see
-    // the same load: on a busy machine a single run's noise swamps the ratio.
+    // The key derivation's time is taken inside each format-2 hide (the benchmark wraps
+    // libsodium's crypto_pwhash) and subtracted from that hide; the least of five runs at
+    // the least, even in the quick mode, the kinds taking turns so that both see the same
+    // load: on a busy machine a single run's noise swamps the ratio.
     const int timedRuns = std::max(runs, 5);
-    const auto derive = [] {
-        format2::Key master;
-        const std::uint8_t salt[format2::kSaltBytes] = {};
-        if (!format2::deriveMasterKey(kPassword, salt, master))
-            std::printf("key derivation failed\n");
-    };
     Took old;
     double strongWall = 1e30, strongCpu = 1e30, keyWall = 0, keyCpu = 0;
     for (int k = 0; k < timedRuns; ++k) {
         fresh();
         old.add([&] { hideFormat11(file("data.bin"), picture); });
         fresh();
-        Took before, strong, after;
-        before.add(derive);
+        Took strong;
+        bench::keyClock().reset();
         strong.add([&] { hideFormat2(file("data.bin"), picture); });
-        after.add(derive);
-        const double wallKey = (before.wall + after.wall) / 2, cpuKey = (before.cpu + after.cpu) / 2;
-        if (strong.cpu - cpuKey < strongCpu) {
-            strongCpu = strong.cpu - cpuKey;
-            keyCpu = cpuKey;
+        const bench::KeyClock key = bench::keyClock();
+        if (strong.cpu - key.cpu < strongCpu) {
+            strongCpu = strong.cpu - key.cpu;
+            keyCpu = key.cpu;
         }
-        if (strong.wall - wallKey < strongWall) {
-            strongWall = strong.wall - wallKey;
-            keyWall = wallKey;
+        if (strong.wall - key.wall < strongWall) {
+            strongWall = strong.wall - key.wall;
+            keyWall = key.wall;
         }
     }
     const double wallRatio = strongWall / old.wall;
     const double cpuRatio = strongCpu / old.cpu;
-    std::printf("hide 1 MB in a 48 MB BMP, wall: format 1.1 %.3f s, format 2 %.3f s less its key %.3f s  ratio %.2f  %s\n",
-                old.wall, strongWall, keyWall, wallRatio, wallRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
-    std::printf("hide 1 MB in a 48 MB BMP, cpu:  format 1.1 %.3f s, format 2 %.3f s less its key %.3f s  ratio %.2f  %s\n",
-                old.cpu, strongCpu, keyCpu, cpuRatio, cpuRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
+    std::printf(
+        "hide 1 MB in a 48 MB BMP, wall: format 1.1 %.3f s, format 2 %.3f s less its key %.3f s  ratio %.2f  %s\n",
+        old.wall, strongWall, keyWall, wallRatio, wallRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
+    std::printf(
+        "hide 1 MB in a 48 MB BMP, cpu:  format 1.1 %.3f s, format 2 %.3f s less its key %.3f s  ratio %.2f  %s\n",
+        old.cpu, strongCpu, keyCpu, cpuRatio, cpuRatio <= kHideTarget ? "ok" : "ABOVE 1.5");
 
     // The same in the PNG picture and the FLAC sound of the encoded-carrier benchmark, whose
     // samples are decoded and encoded again.
