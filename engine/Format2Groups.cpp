@@ -16,8 +16,9 @@ GroupShape groupShape(std::uint64_t freeSlots, std::uint64_t bodyBits)
 }
 
 GroupScanner::GroupScanner(const PrefixPlaces& prefix, const Key& bodyKey, std::uint64_t usable, std::uint64_t bodyBits)
-    : free_(prefix), shape_(groupShape(usable - prefix.places.size(), bodyBits)),
-      starts_(bodyKey, shape_, usable - prefix.places.size()), saturated_(kStretchUnits)
+    : prefix_(prefix.places), free_(prefix), shape_(groupShape(usable - prefix.places.size(), bodyBits)),
+      starts_(bodyKey, shape_, usable - prefix.places.size()), saturated_(kStretchUnits), walked_(shape_.units),
+      gathered_(shape_.units)
 {
     if (shape_.groups > 0) {
         firstFree_ = starts_.next();

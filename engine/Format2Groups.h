@@ -101,57 +101,98 @@ inline std::uint32_t syndromeOf(const std::uint8_t* units, std::size_t count)
     return syndrome;
 }
 
+// Where a group's units lie: their units' indices in the carrier (counting every unit,
+// usable or not), by position 1 … n.
+struct GroupUnits {
+    const std::uint64_t* walked = nullptr; // one by one, where the group was walked;
+    std::uint64_t base = 0;                // else in a stretch that starts at this unit,
+    std::size_t first = 0;                 // from this place in the stretch on,
+    const std::uint16_t* skip = nullptr;   // past the saturated units at these places
+    std::size_t skipCount = 0;
+
+    std::uint64_t at(std::uint64_t position) const
+    {
+        if (walked != nullptr)
+            return walked[position - 1];
+        auto place = static_cast<std::size_t>(first + position - 1);
+        for (std::size_t k = 0; k < skipCount && skip[k] <= place; ++k)
+            ++place;
+        return base + place;
+    }
+};
+
 // Reads the body's groups while a carrier's units go by in file order, one batch after
-// another, and hands each group's first free slot and the bits it says to a callback. A
-// group whose units lie side by side within a stretch is read in one vector loop; one with
-// a saturated unit or a prefix place among its units, or cut by the end of a batch, is
+// another. It hands to `events` each group, with the bits it says and where its units lie
+// (`events.group(says, units)`), and the unit of each prefix place (`events.prefix(unit)`),
+// both in ascending order. A group whose units lie side by side within a stretch is read
+// by table look-ups, its units gathered side by side first where saturated units lie
+// among them; one with a prefix place among its units, or cut by the end of a stretch, is
 // walked unit by unit.
 class GroupScanner {
 public:
     GroupScanner(const PrefixPlaces& prefix, const Key& bodyKey, std::uint64_t usable, std::uint64_t bodyBits);
 
     const GroupShape& shape() const { return shape_; }
-    bool done() const { return group_ == shape_.groups; }
+    bool groupsRead() const { return group_ == shape_.groups; }
+    // Every group read, and every prefix place found.
+    bool done() const { return group_ == shape_.groups && emitted_ == prefix_.size(); }
 
-    // Reads the groups in the next `count` units; `found(firstFree, bits)` for each group
-    // read whole.
-    template <typename Found> void pass(const std::uint8_t* units, std::size_t count, Found found)
+    template <typename Events> void pass(const std::uint8_t* units, std::size_t count, Events& events)
     {
         for (std::size_t at = 0; at < count && !done(); at += kStretchUnits) {
             const std::size_t length = std::min(kStretchUnits, count - at);
             const std::uint8_t* stretch = units + at;
+            const std::uint64_t base = unitsPassed_ + at;
             const std::size_t listed = listSaturated(stretch, length, saturated_.data());
             const std::uint64_t usable = length - listed;
             bool cut = false;
             if (taken_ > 0)
-                cut = !walk(stretch, length, 0, passed_, found);
+                cut = !walk(stretch, length, 0, passed_, base, events);
             std::size_t skipped = 0;
-            while (!cut && !done()) {
-                const std::uint64_t k = first_ - passed_;
-                if (k >= usable)
+            while (!cut) {
+                // The next prefix place or group, the lower first: both ascend.
+                const std::uint64_t prefixAt = emitted_ < prefix_.size() ? prefix_[emitted_] : kNoUnit;
+                const std::uint64_t groupAt = group_ < shape_.groups ? first_ : kNoUnit;
+                const std::uint64_t next = std::min(prefixAt, groupAt);
+                if (next == kNoUnit || next - passed_ >= usable)
                     break;
-                auto position = static_cast<std::size_t>(k) + skipped;
+                auto position = static_cast<std::size_t>(next - passed_) + skipped;
                 for (; skipped < listed && saturated_[skipped] <= position; ++skipped)
                     ++position;
+                if (next == prefixAt) {
+                    events.prefix(base + position);
+                    ++emitted_;
+                    continue;
+                }
+                // The group's units reach past the saturated units among them.
                 const std::size_t n = static_cast<std::size_t>(shape_.units);
-                if (position + n <= length && (skipped == listed || saturated_[skipped] >= position + n) &&
-                    free_.nextPrefix() > first_ + n - 1) {
-                    found(firstFree_, syndromeOf(stretch + position, n));
-                    startNextGroup();
+                std::size_t end = position + n, inside = skipped;
+                for (; inside < listed && saturated_[inside] < end; ++inside)
+                    ++end;
+                if (end > length || free_.nextPrefix() <= first_ + n - 1) {
+                    cut = !walk(stretch, length, position, first_, base, events);
                 } else {
-                    cut = !walk(stretch, length, position, first_, found);
+                    const GroupUnits where{nullptr, base, position, saturated_.data() + skipped, inside - skipped};
+                    events.group(inside == skipped ? syndromeOf(stretch + position, n)
+                                                   : gather(stretch, position, end, skipped, inside),
+                                 where);
+                    startNextGroup();
                 }
             }
             passed_ += usable;
         }
+        unitsPassed_ += count;
     }
 
 private:
+    static constexpr std::uint64_t kNoUnit = ~std::uint64_t{0};
+
     // Takes the group's units from `at` on (`index` is the usable index of the first usable
-    // unit there) to the end of the group, or of the stretch: false when the stretch ends
-    // first.
-    template <typename Found>
-    bool walk(const std::uint8_t* stretch, std::size_t length, std::size_t at, std::uint64_t index, Found& found)
+    // unit there) to the end of the group, or of the stretch, whose first unit is unit
+    // `base` of the carrier: false when the stretch ends first.
+    template <typename Events>
+    bool walk(const std::uint8_t* stretch, std::size_t length, std::size_t at, std::uint64_t index, std::uint64_t base,
+              Events& events)
     {
         // In locals, which stay in registers: nothing the loop stores can change them.
         std::uint64_t taken = taken_;
@@ -163,15 +204,18 @@ private:
             if (!isUsable(unit))
                 continue;
             if (index++ == nextPrefix) {
+                events.prefix(base + position);
+                ++emitted_;
                 free_.passPrefix();
                 nextPrefix = free_.nextPrefix();
                 continue;
             }
+            walked_[taken] = base + position;
             syndrome ^= (0u - (unit & 1u)) & static_cast<std::uint32_t>(++taken);
             if (taken == units) {
                 taken_ = 0;
                 syndrome_ = 0;
-                found(firstFree_, syndrome);
+                events.group(syndrome, GroupUnits{walked_.data()});
                 startNextGroup();
                 return true;
             }
@@ -179,6 +223,21 @@ private:
         taken_ = taken;
         syndrome_ = syndrome;
         return false;
+    }
+
+    // What a group says whose units lie in [from, end) of the stretch around the saturated
+    // units listed from `first` to before `last`: its units gathered side by side first.
+    std::uint32_t gather(const std::uint8_t* stretch, std::size_t from, std::size_t end, std::size_t first,
+                         std::size_t last)
+    {
+        std::uint8_t* gathered = gathered_.data();
+        for (std::size_t k = first; k <= last; ++k) {
+            const std::size_t to = k < last ? saturated_[k] : end;
+            std::memcpy(gathered, stretch + from, to - from);
+            gathered += to - from;
+            from = to + 1;
+        }
+        return syndromeOf(gathered_.data(), static_cast<std::size_t>(gathered - gathered_.data()));
     }
 
     void startNextGroup()
@@ -189,16 +248,21 @@ private:
         first_ = free_.usableOf(firstFree_);
     }
 
+    const std::vector<std::uint64_t>& prefix_;
     FreeSlots free_;
     GroupShape shape_;
     GroupStarts starts_;
     std::vector<std::uint16_t> saturated_;
+    std::vector<std::uint64_t> walked_; // the units of a group being walked
+    std::vector<std::uint8_t> gathered_;
     std::uint64_t group_ = 0;
-    std::uint64_t firstFree_ = 0; // the group being read: its first free slot
-    std::uint64_t first_ = 0;     // and that slot's usable index
-    std::uint64_t passed_ = 0;    // usable units gone by before the current stretch
-    std::uint64_t taken_ = 0;     // units of a group cut by the end of a stretch
-    std::uint32_t syndrome_ = 0;  // and what they say so far
+    std::size_t emitted_ = 0;       // prefix places handed over
+    std::uint64_t firstFree_ = 0;   // the group being read: its first free slot
+    std::uint64_t first_ = 0;       // and that slot's usable index
+    std::uint64_t passed_ = 0;      // usable units gone by before the current stretch
+    std::uint64_t unitsPassed_ = 0; // and all units before the current batch
+    std::uint64_t taken_ = 0;       // units of a group cut by the end of a stretch
+    std::uint32_t syndrome_ = 0;    // and what they say so far
 };
 
 } // namespace velmoran::format2

@@ -112,59 +112,92 @@ void matchBit(std::uint8_t& unit, bool bit, StepBits& step)
     unit = static_cast<std::uint8_t>(value + change * (2 * up) - change);
 }
 
-// The units that the body's groups change, found by a pass that runs ahead of the
-// writing one over the carrier as it was: for each group, the unit that makes it say the
-// body's next k bits, when it does not say them already. The writing pass asks for them
-// in order, so this pass has read each group before the writing one reaches it, and holds
-// no more than one stretch of units' changes.
-class GroupChanges {
+// The units that the frame changes, found by a reading of the carrier as it was that
+// runs ahead of the writing pass: for each group of the body, the unit that makes it say
+// the body's next k bits, when it does not say them already; and the unit of each prefix
+// place. Both come as indices of the carrier's units, each series ascending. The writing
+// pass asks for them in order, so this reading has gone past each unit before the writing
+// pass reaches it, and holds no more than one stretch of units' findings.
+class FrameUnits {
 public:
-    GroupChanges(std::unique_ptr<UnitSource> units, const PrefixPlaces& prefix, const Key& bodyKey,
-                 std::uint64_t usable, BodyBytes& body, std::uint64_t bodyLength)
+    FrameUnits(std::unique_ptr<UnitSource> units, const PrefixPlaces& prefix, const Key& bodyKey, std::uint64_t usable,
+               BodyBytes& body, std::uint64_t bodyLength)
         : units_(std::move(units)), scanner_(prefix, bodyKey, usable, 8 * bodyLength), body_(body),
           bytesLeft_(bodyLength)
     {
-        queue_.reserve(kStretchUnits);
+        changes_.reserve(kStretchUnits);
+        prefix_.reserve(kPrefixBits);
     }
-    ~GroupChanges()
+    ~FrameUnits()
     {
-        secureZero(queue_.data(), queue_.capacity() * sizeof(std::uint64_t));
+        secureZero(changes_.data(), changes_.capacity() * sizeof(std::uint64_t));
+        secureZero(prefix_.data(), prefix_.capacity() * sizeof(std::uint64_t));
         secureZero(&reservoir_, sizeof reservoir_);
     }
-    GroupChanges(const GroupChanges&) = delete;
-    GroupChanges& operator=(const GroupChanges&) = delete;
+    FrameUnits(const FrameUnits&) = delete;
+    FrameUnits& operator=(const FrameUnits&) = delete;
 
-    // The free slot of the next unit to change; false when there are no more, or after a
-    // failure.
-    bool next(std::uint64_t& freeSlot)
+    // The next unit to change and how: `prefixBit` is the prefix bit's index for a prefix
+    // place, or kNoPrefixBit for a group's change (to the other lowest bit). False when
+    // there are no more, or after a failure.
+    bool next(std::uint64_t& unit, std::uint64_t& prefixBit)
     {
-        while (taken_ == queue_.size()) {
-            queue_.clear();
-            taken_ = 0;
-            if (scanner_.done() || spoolFailed_)
+        for (;;) {
+            const bool change = changeAt_ < changes_.size();
+            const bool place = prefixAt_ < prefix_.size();
+            // A group's change is known once the group was read whole, after every prefix
+            // place below it: a change may be taken whenever there is one, a prefix place
+            // only when no group still being read could change a unit below it.
+            if (place && (change ? prefix_[prefixAt_] < changes_[changeAt_] : scanner_.groupsRead())) {
+                unit = prefix_[prefixAt_++];
+                prefixBit = prefixTaken_++;
+                return true;
+            }
+            if (change) {
+                unit = changes_[changeAt_++];
+                prefixBit = kNoPrefixBit;
+                return true;
+            }
+            if (!readMore())
                 return false;
-            if (left_ == 0 && !units_->next(batch_, left_))
-                return false;
-            const std::size_t count = std::min(left_, kStretchUnits);
-            const unsigned k = scanner_.shape().bits;
-            scanner_.pass(batch_, count, [&](std::uint64_t firstFree, std::uint32_t says) {
-                const std::uint32_t change = says ^ wanted(k);
-                if (change != 0)
-                    queue_.push_back(firstFree + change - 1);
-            });
-            batch_ += count;
-            left_ -= count;
         }
-        freeSlot = queue_[taken_++];
-        return true;
     }
-    // Every group was read.
+    // Every group was read and every prefix place found.
     bool done() const { return scanner_.done(); }
     bool spoolFailed() const { return spoolFailed_; }
     // Why the carrier could not be read; empty while it could.
     std::string readError() const { return units_->error(); }
 
+    // The scanner's events.
+    void group(std::uint32_t says, const GroupUnits& units)
+    {
+        const std::uint32_t change = says ^ wanted(scanner_.shape().bits);
+        if (change != 0)
+            changes_.push_back(units.at(change));
+    }
+    void prefix(std::uint64_t unit) { prefix_.push_back(unit); }
+
+    static constexpr std::uint64_t kNoPrefixBit = ~std::uint64_t{0};
+
 private:
+    // Reads the next stretch of units, after dropping what was taken; false when there
+    // is no more to read.
+    bool readMore()
+    {
+        changes_.erase(changes_.begin(), changes_.begin() + static_cast<std::ptrdiff_t>(changeAt_));
+        prefix_.erase(prefix_.begin(), prefix_.begin() + static_cast<std::ptrdiff_t>(prefixAt_));
+        changeAt_ = prefixAt_ = 0;
+        if (scanner_.done() || spoolFailed_)
+            return false;
+        if (left_ == 0 && !units_->next(batch_, left_))
+            return false;
+        const std::size_t count = std::min(left_, kStretchUnits);
+        scanner_.pass(batch_, count, *this);
+        batch_ += count;
+        left_ -= count;
+        return true;
+    }
+
     // The body's next k bits, least significant first; past its end, zeros.
     std::uint32_t wanted(unsigned k)
     {
@@ -191,90 +224,75 @@ private:
     bool spoolFailed_ = false;
     const std::uint8_t* batch_ = nullptr;
     std::size_t left_ = 0;
-    std::vector<std::uint64_t> queue_;
-    std::size_t taken_ = 0;
+    std::vector<std::uint64_t> changes_;
+    std::size_t changeAt_ = 0;
+    std::vector<std::uint64_t> prefix_;
+    std::size_t prefixAt_ = 0;
+    std::uint64_t prefixTaken_ = 0;
 };
 
-// Where a place's unit must go: the prefix's bits as they are, and a body change to the
-// other lowest bit.
-constexpr std::uint8_t kFlip = 2;
-
-// The frame's changes at their places, for a UsableCursor: the prefix's places with their
-// bits and the body's changed units, both ascending over the usable units, merged into
-// one series that is drawn a batch ahead. The units found are changed a batch at a time,
-// in a tight loop of their own.
+// The frame's changes applied as the carrier's units go by, a batch after another: the
+// units come from FrameUnits a batch ahead, with the lowest bit each must get, and are
+// changed in a tight loop of their own.
 class FramePlaces {
 public:
-    FramePlaces(const std::uint8_t* prefix, const PrefixPlaces& prefixPlaces, const FrameKeys& keys,
-                GroupChanges& changes)
-        : prefix_(prefix), prefixPlaces_(prefixPlaces.places), free_(prefixPlaces), changes_(changes), step_(keys.step),
-          places_(kBatchRoom), bits_(kBatchRoom)
+    FramePlaces(const std::uint8_t* prefix, const FrameKeys& keys, FrameUnits& units)
+        : prefix_(prefix), units_(units), step_(keys.step), places_(kPlaceBatch + 1), bits_(kPlaceBatch)
     {
         draw();
     }
+    ~FramePlaces() { secureZero(places_.data(), places_.size() * sizeof places_[0]); }
     FramePlaces(const FramePlaces&) = delete;
     FramePlaces& operator=(const FramePlaces&) = delete;
 
-    PlaceBatch<std::uint8_t>& batch() { return places_.batch(); }
-    std::uint64_t want() const { return places_.next(); }
-    void refill()
+    // The next unit to change; kNoPlace when there is none.
+    std::uint64_t want() const { return places_[at_]; }
+
+    // Changes the frame's units among the next `count` units of the carrier.
+    void pass(std::uint8_t* units, std::size_t count)
     {
-        handleFound();
-        draw();
-    }
-    // Changes the units found since the last call. The step bits wait in locals meanwhile,
-    // which the compiler keeps in registers while bytes change around them.
-    void handleFound()
-    {
+        const std::uint64_t end = passed_ + count;
         StepBits step{step_, stepBits_, stepLeft_};
-        places_.takeFound([&](std::size_t k, std::uint8_t& unit) {
-            const unsigned wanted = bits_[k];
+        while (places_[at_] < end) {
+            std::uint8_t& unit = units[places_[at_] - passed_];
+            const unsigned wanted = bits_[at_];
             matchBit(unit, ((wanted & 1u) | ((wanted >> 1) & ~unit & 1u)) != 0, step);
-        });
+            if (++at_ == filled_)
+                draw();
+        }
         stepBits_ = step.bits;
         stepLeft_ = step.left;
+        passed_ = end;
     }
 
 private:
-    // A batch of body changes, and the prefix's places that fall among them.
-    static constexpr std::size_t kBatchRoom = kPlaceBatch + kPrefixBits;
+    // Where a unit must go: a prefix bit as it is, and a group's change to the other lowest
+    // bit.
+    static constexpr std::uint8_t kFlip = 2;
 
-    // Draws the next places. The batch is written through pointers that share nothing
-    // with the draw's state.
     void draw()
     {
-        std::uint64_t* __restrict places = places_.wanted();
-        std::uint8_t* __restrict bits = bits_.data();
-        std::size_t filled = 0;
-        const auto prefixBelow = [&](std::uint64_t limit) {
-            for (; prefixAt_ < prefixPlaces_.size() && prefixPlaces_[prefixAt_] < limit; ++prefixAt_) {
-                places[filled] = prefixPlaces_[prefixAt_];
-                bits[filled++] = static_cast<std::uint8_t>(frameBit(prefix_, prefixAt_));
-            }
-        };
-        std::uint64_t free = 0;
-        bool more = true;
-        while (filled < kPlaceBatch && (more = changes_.next(free))) {
-            const std::uint64_t place = free_.usableOf(free);
-            prefixBelow(place);
-            places[filled] = place;
-            bits[filled++] = kFlip;
+        filled_ = 0;
+        std::uint64_t unit = 0, prefixBit = 0;
+        while (filled_ < kPlaceBatch && units_.next(unit, prefixBit)) {
+            places_[filled_] = unit;
+            bits_[filled_++] =
+                prefixBit == FrameUnits::kNoPrefixBit ? kFlip : static_cast<std::uint8_t>(frameBit(prefix_, prefixBit));
         }
-        if (!more && changes_.done())
-            prefixBelow(kNoPlace);
-        places_.start(filled);
+        places_[filled_] = kNoPlace;
+        at_ = 0;
     }
 
     const std::uint8_t* prefix_;
-    const std::vector<std::uint64_t>& prefixPlaces_;
-    std::size_t prefixAt_ = 0;
-    FreeSlots free_;
-    GroupChanges& changes_;
+    FrameUnits& units_;
     KeyedRandom step_;
     std::uint64_t stepBits_ = 0;
     unsigned stepLeft_ = 0;
-    PlaceBuffer<std::uint8_t> places_;
+    std::vector<std::uint64_t> places_;
     SecureBuffer bits_;
+    std::size_t filled_ = 0;
+    std::size_t at_ = 0;
+    std::uint64_t passed_ = 0; // units gone by
 };
 
 // The look at the user interface during a pass: progress as the share of the units gone
@@ -354,9 +372,9 @@ public:
         head.name = hide.dataFileName;
         writePrefix(keys_, *sealer_, head, prefix_);
         body_.emplace(*sealer_, hide.spool);
-        changes_.emplace(std::move(ahead), *prefixPlaces_, keys_.bodyPlaces, hide.units.usable, *body_,
-                         head.bodyLength);
-        places_.emplace(prefix_, *prefixPlaces_, keys_, *changes_);
+        frameUnits_.emplace(std::move(ahead), *prefixPlaces_, keys_.bodyPlaces, hide.units.usable, *body_,
+                            head.bodyLength);
+        places_.emplace(prefix_, keys_, *frameUnits_);
         return true;
     }
     ~Frame() { secureZero(prefix_, sizeof prefix_); }
@@ -366,16 +384,16 @@ public:
     // After the pass: false, reported, when not every bit found its place.
     bool complete(const SampleHide& hide)
     {
-        if (changes_->spoolFailed()) {
+        if (frameUnits_->spoolFailed()) {
             showFileMessage(hide.ui, msg::kTempFileOpenFailed, FileAction::Create, hide.targetPath, errno);
             return false;
         }
-        if (const std::string why = changes_->readError(); !why.empty()) {
+        if (const std::string why = frameUnits_->readError(); !why.empty()) {
             reportReadFailed(hide.ui, hide.targetPath, why);
             return false;
         }
         // The carrier lost units since they were counted.
-        if (!changes_->done() || places_->want() != kNoPlace) {
+        if (!frameUnits_->done() || places_->want() != kNoPlace) {
             showMessage(hide.ui, msg::kCarrierEndsBeforeFrame);
             return false;
         }
@@ -388,7 +406,7 @@ private:
     std::optional<Sealer> sealer_;
     std::uint8_t prefix_[kPrefixBytes]{};
     std::optional<BodyBytes> body_;
-    std::optional<GroupChanges> changes_;
+    std::optional<FrameUnits> frameUnits_;
     std::optional<FramePlaces> places_;
 };
 
@@ -398,11 +416,10 @@ bool placeInFile(const SampleHide& hide, Services& ui, Frame& frame, UnitWindows
                  const std::string& writtenPath)
 {
     PassReport report(ui, hide.units.units, hide.status.st_size);
-    UsableCursor cursor;
     std::uint8_t* units = nullptr;
     std::size_t count = 0;
     while (frame.places().want() != kNoPlace && windows.next(units, count)) {
-        cursor.pass(units, count, frame.places());
+        frame.places().pass(units, count);
         if (!report.advance(count))
             return false;
     }
@@ -454,20 +471,19 @@ bool hideInFile(const SampleHide& hide, File& carrier, const SampleUnits& layout
     return placeInFile(hide, ui, frame, windows, temp.path()) && replaceCarrier(temp, hide.status, hide.targetPath, ui);
 }
 
-// Hands each decoded piece's units to the cursor.
+// Hands each decoded piece's units to the frame's places.
 class PlacingEditor : public LowByteEditor {
 public:
-    PlacingEditor(UsableCursor& cursor, FramePlaces& places) : cursor_(cursor), places_(places) {}
+    explicit PlacingEditor(FramePlaces& places) : places_(places) {}
     void edit(std::uint8_t* lowBytes, std::size_t count) override
     {
-        cursor_.pass(lowBytes, count, places_);
+        places_.pass(lowBytes, count);
         units_ += count;
     }
     // Units edited since the last call.
     std::uint64_t takeUnits() { return std::exchange(units_, 0); }
 
 private:
-    UsableCursor& cursor_;
     FramePlaces& places_;
     std::uint64_t units_ = 0;
 };
@@ -492,8 +508,7 @@ bool hideInEncoded(const SampleHide& hide, CarrierKind kind, Frame& frame)
         return false;
 
     PassReport report(ui, hide.units.units, hide.status.st_size);
-    UsableCursor cursor;
-    PlacingEditor editor(cursor, frame.places());
+    PlacingEditor editor(frame.places());
     while (frame.places().want() != kNoPlace && !rewriter->atEnd()) {
         if (!rewriter->rewriteNextLowBytes(editor)) {
             reportUnusable(ui, hide.targetPath, rewriter->error());

@@ -216,8 +216,7 @@ public:
                 failed_ = units_->failed();
                 return false;
             }
-            const unsigned k = scanner_.shape().bits;
-            scanner_.pass(batch, length, [&](std::uint64_t, std::uint32_t says) { keep(says, k); });
+            scanner_.pass(batch, length, *this);
         }
         std::memcpy(out, waiting_.data(), count);
         std::memmove(waiting_.data(), waiting_.data() + count, ready_ - count);
@@ -228,10 +227,11 @@ public:
     std::uint64_t remaining() const override { return left_; }
     bool failed() const override { return failed_; }
 
-private:
-    // A group's k bits, least significant first; those past the body's end are not kept.
-    void keep(std::uint32_t bits, unsigned k)
+    // The scanner's events: a group's k bits, least significant first, kept up to the
+    // body's end; the prefix was read before.
+    void group(std::uint32_t bits, const GroupUnits&)
     {
+        const unsigned k = scanner_.shape().bits;
         reservoir_ |= static_cast<std::uint64_t>(bits) << held_;
         held_ += k;
         while (held_ >= 8 && unread_ > 0) {
@@ -241,7 +241,9 @@ private:
             --unread_;
         }
     }
+    void prefix(std::uint64_t) {}
 
+private:
     std::unique_ptr<UnitSource> units_;
     PrefixPlaces prefix_;
     GroupScanner scanner_;

@@ -144,8 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsableCursorTest, testing::ValuesIn(kCursorCases
                          [](const testing::TestParamInfo<CursorCase>& p) { return p.param.name; });
 
 // A group scanner reads the same bits as a plain model that lists the usable units, takes
-// away the prefix's places and reads each group's units one by one, whatever the
-// saturated units and however the units come in batches.
+// away the prefix's places and reads each group's units one by one, and says where each
+// group's units and each prefix place lie, whatever the saturated units and however the
+// units come in batches.
 struct GroupCase {
     const char* name;
     Saturation saturation;
@@ -154,6 +155,24 @@ struct GroupCase {
 };
 
 class GroupScannerTest : public testing::TestWithParam<GroupCase> {};
+
+// What a scanner hands over: each group's bits and units, each prefix place's unit.
+struct ScannedFrame {
+    std::uint64_t unitsPerGroup = 0;
+    std::vector<std::uint32_t> says;
+    std::vector<std::vector<std::uint64_t>> groups;
+    std::vector<std::uint64_t> prefixUnits;
+
+    void group(std::uint32_t bits, const GroupUnits& units)
+    {
+        says.push_back(bits);
+        std::vector<std::uint64_t> at;
+        for (std::uint64_t j = 1; j <= unitsPerGroup; ++j)
+            at.push_back(units.at(j));
+        groups.push_back(at);
+    }
+    void prefix(std::uint64_t unit) { prefixUnits.push_back(unit); }
+};
 
 TEST_P(GroupScannerTest, ReadsWhatAPlainModelReads)
 {
@@ -168,8 +187,11 @@ TEST_P(GroupScannerTest, ReadsWhatAPlainModelReads)
     bodyKey.bytes.fill(4);
     const PrefixPlaces prefix(prefixKey, usable.size());
     std::vector<bool> isPrefix(usable.size(), false);
-    for (const std::uint64_t place : prefix.places)
+    ScannedFrame expected;
+    for (const std::uint64_t place : prefix.places) {
         isPrefix[place] = true;
+        expected.prefixUnits.push_back(usable[place]);
+    }
     std::vector<std::uint64_t> free; // free slot -> unit
     for (std::uint64_t r = 0; r < usable.size(); ++r)
         if (!isPrefix[r])
@@ -177,26 +199,32 @@ TEST_P(GroupScannerTest, ReadsWhatAPlainModelReads)
 
     const GroupShape shape = groupShape(free.size(), c.bodyBits);
     GroupStarts starts(bodyKey, shape, free.size());
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> expected;
     while (!starts.done()) {
         const std::uint64_t start = starts.next();
         std::uint32_t says = 0;
-        for (std::uint64_t j = 1; j <= shape.units; ++j)
-            if (units[free[start + j - 1]] & 1u)
+        std::vector<std::uint64_t> at;
+        for (std::uint64_t j = 1; j <= shape.units; ++j) {
+            at.push_back(free[start + j - 1]);
+            if (units[at.back()] & 1u)
                 says ^= static_cast<std::uint32_t>(j);
-        expected.emplace_back(start, says);
+        }
+        expected.says.push_back(says);
+        expected.groups.push_back(at);
     }
 
     GroupScanner scanner(prefix, bodyKey, usable.size(), c.bodyBits);
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> read;
+    ScannedFrame read;
+    read.unitsPerGroup = shape.units;
     for (std::size_t at = 0; at < units.size() && !scanner.done(); at += c.batch)
-        scanner.pass(units.data() + at, std::min(c.batch, units.size() - at),
-                     [&](std::uint64_t first, std::uint32_t says) { read.emplace_back(first, says); });
+        scanner.pass(units.data() + at, std::min(c.batch, units.size() - at), read);
     EXPECT_TRUE(scanner.done());
     EXPECT_EQ(scanner.shape().bits, shape.bits);
-    ASSERT_EQ(read.size(), expected.size());
-    for (std::size_t g = 0; g < read.size(); ++g)
-        ASSERT_EQ(read[g], expected[g]) << "group " << g << " of " << shape.units << " units";
+    EXPECT_EQ(read.prefixUnits, expected.prefixUnits);
+    ASSERT_EQ(read.says.size(), expected.says.size());
+    for (std::size_t g = 0; g < read.says.size(); ++g) {
+        ASSERT_EQ(read.says[g], expected.says[g]) << "group " << g << " of " << shape.units << " units";
+        ASSERT_EQ(read.groups[g], expected.groups[g]) << "group " << g << " of " << shape.units << " units";
+    }
 }
 
 const GroupCase kGroupCases[] = {
