@@ -7,8 +7,8 @@
 #include "CarrierAnalysis.h"
 #include "FlacCarrier.h"
 #include "Format2Jobs.h"
-#include "Format2Key.h"
 #include "HideJobs.h"
+#include "KeyClock.h"
 #include "Paths.h"
 #include "PngCarrier.h"
 
@@ -195,12 +195,13 @@ void soundFloor(const std::string& in, const std::string& out)
     FLAC__stream_encoder_delete(copy.encoder);
 }
 
-bool hide(const std::string& data, const std::string& carrier)
+// The state of a hide of `data` in the PNG or FLAC `carrier`, as identification leaves it;
+// false when the carrier is refused.
+bool hideState(const std::string& data, const std::string& carrier, JobState& state)
 {
     CarrierDescriptor d;
     if (analyzeCarrierFile(carrier, d) != CarrierVerdict::Accepted)
         return false;
-    JobState state;
     state.doHide = true;
     state.doEncrypt = true;
     state.carrierKind = d.kind;
@@ -211,6 +212,14 @@ bool hide(const std::string& data, const std::string& carrier)
     state.dataFileName = fileNameOf(data);
     state.originalSize = static_cast<std::int64_t>(fs::file_size(data));
     state.password = "bench-password";
+    return true;
+}
+
+bool hide(const std::string& data, const std::string& carrier)
+{
+    JobState state;
+    if (!hideState(data, carrier, state))
+        return false;
     bench::QuietServices ui;
     return hideInBinaryCarrier(hideRequestFor(state), state.cipher, ui) == JobResult::Done;
 }
@@ -283,45 +292,42 @@ bool report(const char* what, const Comparison& c, const std::string& original, 
 // Format 2's hide job in the PNG or FLAC carrier.
 bool hideFormat2(const std::string& data, const std::string& carrier)
 {
-    CarrierDescriptor d;
-    if (analyzeCarrierFile(carrier, d) != CarrierVerdict::Accepted)
-        return false;
     JobState state;
-    state.doHide = true;
-    state.doEncrypt = true;
-    state.carrierKind = d.kind;
-    state.carrierPath = carrier;
-    state.dataPath = data;
-    state.dataFileName = fileNameOf(data);
-    state.originalSize = static_cast<std::int64_t>(fs::file_size(data));
-    state.password = "bench-password";
+    if (!hideState(data, carrier, state))
+        return false;
     bench::QuietServices ui;
     return format2::hideInSamples(hideRequestFor(state), nullptr, ui) == JobResult::Done;
 }
 
 // Format 2 against format 1.1 in one carrier, in turn, `runs` times each; format 2's time
-// less one key derivation, measured in the same turns.
+// less its key derivation, timed inside each hide.
 void compareFormats(const char* what, int runs, const std::string& payload, const std::string& original,
                     const std::string& carrier)
 {
-    Times old, strong, key;
+    Times old;
+    double strongWall = 1e30, strongCpu = 1e30, keyWall = 0, keyCpu = 0;
     const auto fresh = [&] { fs::copy_file(original, carrier, fs::copy_options::overwrite_existing); };
     for (int k = 0; k < runs; ++k) {
         fresh();
         old.add([&] { check(hide(payload, carrier), "format 1.1 hide"); });
         fresh();
+        Times strong;
+        bench::keyClock().reset();
         strong.add([&] { check(hideFormat2(payload, carrier), "format 2 hide"); });
-        key.add([] {
-            format2::Key master;
-            const std::uint8_t salt[format2::kSaltBytes] = {};
-            check(format2::deriveMasterKey("bench-password", salt, master), "key derivation");
-        });
+        const bench::KeyClock key = bench::keyClock();
+        if (strong.wall - key.wall < strongWall) {
+            strongWall = strong.wall - key.wall;
+            keyWall = key.wall;
+        }
+        if (strong.cpu - key.cpu < strongCpu) {
+            strongCpu = strong.cpu - key.cpu;
+            keyCpu = key.cpu;
+        }
     }
-    const double wall = (strong.wall - key.wall) / old.wall, cpu = (strong.cpu - key.cpu) / old.cpu;
-    std::printf("%s, wall: format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.wall, strong.wall,
-                key.wall, wall);
-    std::printf("%s, cpu:  format 1.1 %.3f s, format 2 %.3f s - key %.3f s  ratio %.2f\n", what, old.cpu, strong.cpu,
-                key.cpu, cpu);
+    std::printf("%s, wall: format 1.1 %.3f s, format 2 %.3f s less its key %.3f s  ratio %.2f\n", what, old.wall,
+                strongWall, keyWall, strongWall / old.wall);
+    std::printf("%s, cpu:  format 1.1 %.3f s, format 2 %.3f s less its key %.3f s  ratio %.2f\n", what, old.cpu,
+                strongCpu, keyCpu, strongCpu / old.cpu);
 }
 
 } // namespace

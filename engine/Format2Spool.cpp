@@ -23,19 +23,18 @@ File unnamedFile(const std::string& folder)
     return File(named);
 }
 
+void cipherSpool(const Key& key, std::uint8_t* bytes, std::size_t count, std::uint64_t at)
+{
+    static constexpr std::uint8_t kNonce[crypto_stream_chacha20_NONCEBYTES] = {};
+    crypto_stream_chacha20_xor_ic(bytes, bytes, count, kNonce, at / 64, key.data());
+}
+
 CompressedSpool::CompressedSpool()
 {
     randombytes_buf(key_.bytes.data(), key_.bytes.size());
 }
 
 CompressedSpool::~CompressedSpool() = default;
-
-void CompressedSpool::cipher(std::uint8_t* bytes, std::size_t count, std::uint64_t at)
-{
-    // Records start at multiples of 64 bytes: `at` names a whole ChaCha20 block.
-    static constexpr std::uint8_t kNonce[crypto_stream_chacha20_NONCEBYTES] = {};
-    crypto_stream_chacha20_xor_ic(bytes, bytes, count, kNonce, at / 64, key_.data());
-}
 
 CompressedSpool::Fill CompressedSpool::fill(File& data, std::uint64_t size, const std::string& folder)
 {
@@ -49,7 +48,8 @@ CompressedSpool::Fill CompressedSpool::fill(File& data, std::uint64_t size, cons
         if (got < 0)
             return compressor.readFailed() ? Fill::ReadFailed : Fill::DataChanged;
         const auto count = static_cast<std::size_t>(got);
-        cipher(record.data(), count, length_);
+        // Every record but the last is a whole number of ChaCha20 blocks long.
+        cipherSpool(key_, record.data(), count, length_);
         if (!file_.writeAll(record.data(), count))
             return Fill::SpoolFailed;
         length_ += count;
@@ -62,7 +62,7 @@ std::int64_t CompressedSpool::next(std::uint8_t* out, bool& last)
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kRecordPlainBytes, length_ - read_));
     if (file_.readAt(out, count, static_cast<std::int64_t>(read_)) != static_cast<std::int64_t>(count))
         return -1;
-    cipher(out, count, read_);
+    cipherSpool(key_, out, count, read_);
     read_ += count;
     last = read_ == length_;
     return static_cast<std::int64_t>(count);

@@ -13,6 +13,10 @@ namespace velmoran::format2 {
 // cannot make one, a named one that is unlinked at once. Not open on a failure (errno).
 File unnamedFile(const std::string& folder);
 
+// Enciphers (or deciphers) `count` bytes of a spool at offset `at`, a multiple of 64: the
+// ChaCha20 keystream under a throwaway key, block `at / 64` on.
+void cipherSpool(const Key& key, std::uint8_t* bytes, std::size_t count, std::uint64_t at);
+
 // The data file compressed once, kept in an unnamed file in `folder` until the job ends.
 // A carrier's frame states the body's length in its first record, so the whole body must
 // be compressed before its first bit is placed; the spool spares a second compression.
@@ -35,8 +39,6 @@ public:
     std::int64_t next(std::uint8_t* out, bool& last);
 
 private:
-    void cipher(std::uint8_t* bytes, std::size_t count, std::uint64_t at);
-
     File file_;
     Key key_;
     std::uint64_t length_ = 0;

@@ -29,7 +29,7 @@ public:
                 error_ = "the kept samples ended early";
             return false;
         }
-        spool_.cipher(window_.data(), count, read_);
+        cipherSpool(spool_.key_, window_.data(), count, read_);
         read_ += count;
         units = window_.data();
         return true;
@@ -48,13 +48,6 @@ UnitSpool::UnitSpool()
     randombytes_buf(key_.bytes.data(), key_.bytes.size());
 }
 
-void UnitSpool::cipher(std::uint8_t* bytes, std::size_t count, std::uint64_t at) const
-{
-    // Windows start at multiples of 64 bytes: `at` names a whole ChaCha20 block.
-    static constexpr std::uint8_t kNonce[crypto_stream_chacha20_NONCEBYTES] = {};
-    crypto_stream_chacha20_xor_ic(bytes, bytes, count, kNonce, at / 64, key_.data());
-}
-
 UnitSpool::Fill UnitSpool::fill(UnitSource& source, UnitCount& count, const std::string& folder)
 {
     file_ = unnamedFile(folder);
@@ -66,7 +59,7 @@ UnitSpool::Fill UnitSpool::fill(UnitSource& source, UnitCount& count, const std:
     SecureBuffer window(kUnitWindowBytes);
     std::size_t held = 0;
     const auto write = [&] {
-        cipher(window.data(), held, length_);
+        cipherSpool(key_, window.data(), held, length_);
         if (!file_.writeAll(window.data(), held))
             return false;
         length_ += held;

@@ -28,7 +28,6 @@ public:
     std::unique_ptr<UnitSource> open();
 
 private:
-    void cipher(std::uint8_t* bytes, std::size_t count, std::uint64_t at) const;
     friend class SpooledUnits;
 
     File file_;
